@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the three trees and runs every test in each:
+#   build/normal  64-bit, wide characters, everything
+#   build/asan    the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   build/m32     32-bit, narrow characters: the library side, run through qemu-i386
+# Fails on the first tree that does not build or pass.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+shared=${TVR_SHARED_DIR:-$(cd "$root/.." && pwd)/shared}
+build=${TVR_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+mkdir -p "$build"
+
+# The 3DM oracle reads our staged files with openNURBS itself. The shared
+# folder is read-only, so its package is installed into a copy in the build.
+oracle="$build/3dm-oracle"
+if command -v npm >/dev/null && [ -d "$shared/tools/3dm-oracle" ]; then
+  if [ ! -d "$oracle/node_modules/rhino3dm" ]; then
+    rm -rf "$oracle"
+    cp -r "$shared/tools/3dm-oracle" "$oracle"
+    chmod -R u+w "$oracle"
+    (cd "$oracle" && npm ci --no-audit --no-fund >/dev/null) || echo "warning: oracle install failed; oracle tests will be skipped"
+  fi
+fi
+
+configure() {  # tree, extra cmake arguments...
+  local tree=$1; shift
+  cmake -S "$root" -B "$build/$tree" -G Ninja \
+    -DTVR_SHARED_DIR="$shared" -DTVR_ORACLE_DIR="$oracle" "$@" >/dev/null
+}
+run_tree() {  # tree
+  cmake --build "$build/$1" -j "$jobs"
+  (cd "$build/$1" && ctest --output-on-failure -j "$jobs")
+}
+
+configure normal
+run_tree normal
+
+configure asan -DTVR_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_tree asan
+
+configure m32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DTVR_NATIVE_BIN="$build/normal/bin"
+run_tree m32
+echo "all trees passed"
