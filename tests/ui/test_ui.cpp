@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
 TEST(Ui, AnswersComeInOrderThenRunOut) {
   tvrui::ClearAnswers();
   tvrui::PushAnswers({"OK", "Cancel"});
@@ -31,4 +36,36 @@ TEST(Ui, Utf8RoundTrip) {
   const std::wstring text = L"Caf\u00e9 \u20ac \U0001F600";
   EXPECT_EQ(text, tvrui::FromUtf8(tvrui::ToUtf8(text)));
   EXPECT_EQ("Caf\xc3\xa9", tvrui::ToUtf8(L"Caf\u00e9"));
+}
+
+// Once the script is used up, a terminal answers: the prompt is shown, one
+// line is read (a trailing CR dropped), and the end of input is no answer.
+TEST(Ui, TerminalAnswersAfterTheScript) {
+  const char* temp = std::getenv("TEMP");
+  ASSERT_NE(nullptr, temp);
+  std::string input = std::string(temp) + "/ui_terminal_input.txt";
+  {
+    std::FILE* f = std::fopen(input.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fputs("typed answer\r\n", f);
+    std::fclose(f);
+  }
+  ASSERT_NE(nullptr, std::freopen(input.c_str(), "r", stdin));
+  tvrui::ClearAnswers();
+  tvrui::PushAnswer("scripted");
+  tvrui::SetTerminal(true);
+  testing::internal::CaptureStdout();
+  std::string a, b, c;
+  bool gotA = tvrui::NextAnswer(a, "Question? ");
+  bool gotB = tvrui::NextAnswer(b, "Question? ");
+  bool gotC = tvrui::NextAnswer(c, "Again? ");
+  std::string shown = testing::internal::GetCapturedStdout();
+  tvrui::SetTerminal(false);
+  std::cin.clear();
+  EXPECT_TRUE(gotA);
+  EXPECT_EQ("scripted", a);  // the script comes first, without a prompt
+  EXPECT_TRUE(gotB);
+  EXPECT_EQ("typed answer", b);
+  EXPECT_FALSE(gotC);
+  EXPECT_EQ("Question? Again? ", shown);
 }

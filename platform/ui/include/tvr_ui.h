@@ -48,6 +48,7 @@ bool NextAnswer(std::string& answer, const std::string& prompt = std::string());
 // transcript as "Print" events and echoed to stdout when echo is on.
 void Print(const std::string& text);
 void SetEcho(bool enabled);
+bool EchoEnabled();
 // Everything printed since the last ClearTranscript, concatenated.
 std::string Printed();
 

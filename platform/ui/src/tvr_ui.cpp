@@ -79,6 +79,7 @@ void Print(const std::string& text) {
 }
 
 void SetEcho(bool enabled) { S().echo = enabled; }
+bool EchoEnabled() { return S().echo; }
 
 std::string Printed() {
   std::string out;

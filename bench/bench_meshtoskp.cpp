@@ -1,0 +1,148 @@
+// Benchmark (not a test): writes 1,000 meshes of 1,000 triangles each through
+// TVRPelorin::MeshToSKP and reports the time of each stage and peak memory,
+// then sets the 3DM writer against openNURBS (rhino3dm, through node) and
+// against a plain write of the same bytes.
+//
+// Usage: bench_meshtoskp [MESHES [TRIANGLES]]
+// Environment: TEMP (work folder), TVR_ORACLE_DIR (the 3DM oracle with its
+// npm package; without it the openNURBS comparison is left out).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "OMX3DM.h"
+#include "TVRPelorin.h"
+#include "tvr_format.h"
+
+namespace {
+
+const int kColumns = 20;
+
+// A grid of kColumns columns cut into triangles, offset along x by its index.
+ON_Mesh BenchMesh(int index, int triangles) {
+  int rows = (triangles + 2 * kColumns - 1) / (2 * kColumns);
+  ON_Mesh mesh(triangles, (rows + 1) * (kColumns + 1), false, false);
+  int v = 0;
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= kColumns; ++c)
+      mesh.SetVertex(v++, ON_3dPoint(index * 30 + c, r, 0.1 * ((c * 7 + r * 3 + index) % 5)));
+  int made = 0;
+  for (int r = 0; r < rows && made < triangles; ++r)
+    for (int c = 0; c < kColumns && made < triangles; ++c) {
+      int a = r * (kColumns + 1) + c;
+      mesh.SetTriangle(made++, a, a + 1, a + kColumns + 2);
+      if (made < triangles) mesh.SetTriangle(made++, a, a + kColumns + 2, a + kColumns + 1);
+    }
+  mesh.m_C.Append(ON_Color(index % 256, (index * 7) % 256, (index * 13) % 256));
+  return mesh;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+CString Text(const std::string& utf8) {
+#ifdef UNICODE
+  return CString(TvrUtf8ToWide(utf8).c_str());
+#else
+  return CString(utf8.c_str());
+#endif
+}
+
+long FileSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return in ? static_cast<long>(in.tellg()) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int meshCount = argc > 1 ? std::atoi(argv[1]) : 1000;
+  int triangles = argc > 2 ? std::atoi(argv[2]) : 1000;
+  const char* temp = std::getenv("TEMP");
+  std::string dir = temp && *temp ? temp : "/tmp";
+  std::string staged = dir + "/TVRTemp.3dm";
+  std::string copy = dir + "/bench-plain.3dm";
+  std::string skp = dir + "/bench.skp";
+  std::string reference = dir + "/bench-opennurbs.3dm";
+
+  auto t = std::chrono::steady_clock::now();
+  ON_ClassArray<ON_Mesh> meshes;
+  for (int i = 0; i < meshCount; ++i) meshes.Append(BenchMesh(i, triangles));
+  double build = Seconds(t);
+  std::printf("meshes: %d x %d triangles (built in %.3f s)\n", meshCount, triangles, build);
+
+  // End to end, as the plug-in calls it.
+  t = std::chrono::steady_clock::now();
+  int ok = TVRPelorin::MeshToSKP(meshes, Text(skp), 8, 0);
+  double total = Seconds(t);
+  if (!ok) {
+    std::fprintf(stderr, "MeshToSKP failed: %s\n", TvrWideToUtf8(std::wstring((LPCTSTR)TVRPelorin::GetError())).c_str());
+    return 1;
+  }
+  std::printf("MeshToSKP total:       %8.3f s  (SKP file %ld bytes)\n", total, FileSize(skp));
+
+  // The two stages one by one.
+  t = std::chrono::steady_clock::now();
+  if (!OMX3DM::MeshTo3DM(meshes, Text(staged), 0, 4)) return 1;
+  double staging = Seconds(t);
+  long stagedSize = FileSize(staged);
+  t = std::chrono::steady_clock::now();
+  if (!TVRPelorin::CallCorvash(Text(staged), Text(skp), _T("WriteSKPFile"), _T("8|0"))) return 1;
+  double converter = Seconds(t);
+  std::printf("  3DM staging:         %8.3f s  (3DM file %ld bytes)\n", staging, stagedSize);
+  std::printf("  converter:           %8.3f s\n", converter);
+  // Before node runs: the children's peak is the converter's.
+  struct rusage self, children;
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  std::printf("peak memory: this process %.1f MB, converter %.1f MB\n", self.ru_maxrss / 1024.0,
+              children.ru_maxrss / 1024.0);
+
+  // The same bytes through a plain file write.
+  std::vector<char> bytes;
+  {
+    std::ifstream in(staged, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  t = std::chrono::steady_clock::now();
+  {
+    FILE* f = std::fopen(copy.c_str(), "wb");
+    if (!f) return 1;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  double plain = Seconds(t);
+  std::printf("plain write, same bytes: %6.3f s  -> 3DM writer / plain = %.2f\n", plain, staging / plain);
+
+  const char* oracle = std::getenv("TVR_ORACLE_DIR");
+  if (oracle && *oracle) {
+    std::string command = std::string("node '") + BENCH_SOURCE_DIR + "/write3dm_bench.mjs' '" + oracle + "' '" +
+                          reference + "' " + std::to_string(meshCount) + " " + std::to_string(triangles);
+    FILE* p = popen(command.c_str(), "r");
+    double ms = -1;
+    if (p) {
+      if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
+      pclose(p);
+    }
+    if (ms > 0)
+      std::printf("openNURBS (rhino3dm) write: %6.3f s (%ld bytes) -> 3DM writer / openNURBS = %.2f\n", ms / 1000,
+                  FileSize(reference), staging / (ms / 1000));
+    else
+      std::printf("openNURBS comparison failed: %s\n", command.c_str());
+  } else {
+    std::printf("openNURBS comparison left out: TVR_ORACLE_DIR is not set\n");
+  }
+
+  std::remove(copy.c_str());
+  std::remove(reference.c_str());
+  std::remove(skp.c_str());
+  std::remove(staged.c_str());
+  return 0;
+}

@@ -1,0 +1,134 @@
+// dbents.h - the entity classes: curves (line, circle), point, 3D face.
+//
+// Each class answers isA()->name() with its own name ("AcDbLine", ...), as
+// the host does; a derived class under another name is another class.
+#pragma once
+
+#include "dbmain.h"
+
+class AcDbCurve : public AcDbEntity {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbCurve);
+  virtual ~AcDbCurve();
+  virtual Adesk::Boolean isClosed() const { return false; }
+  virtual Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const;
+  virtual Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const;
+
+ protected:
+  AcDbCurve();
+};
+
+class AcDbLine : public AcDbCurve {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbLine);
+  AcDbLine();
+  AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end);
+  virtual ~AcDbLine();
+
+  AcGePoint3d startPoint() const { return m_start; }
+  Acad::ErrorStatus setStartPoint(const AcGePoint3d& p);
+  AcGePoint3d endPoint() const { return m_end; }
+  Acad::ErrorStatus setEndPoint(const AcGePoint3d& p);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double t);
+
+  virtual Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  virtual Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  AcGePoint3d m_start, m_end;
+  AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  double m_thickness = 0.0;
+};
+
+class AcDbCircle : public AcDbCurve {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbCircle);
+  AcDbCircle();
+  AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
+  virtual ~AcDbCircle();
+
+  AcGePoint3d center() const { return m_center; }
+  Acad::ErrorStatus setCenter(const AcGePoint3d& c);
+  double radius() const { return m_radius; }
+  // A radius must be positive (eInvalidInput).
+  Acad::ErrorStatus setRadius(double r);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double t);
+
+  virtual Adesk::Boolean isClosed() const override { return true; }
+  virtual Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  virtual Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  AcGePoint3d m_center;
+  AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  double m_radius = 0.0;
+  double m_thickness = 0.0;
+};
+
+class AcDbPoint : public AcDbEntity {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbPoint);
+  AcDbPoint();
+  explicit AcDbPoint(const AcGePoint3d& position);
+  virtual ~AcDbPoint();
+
+  AcGePoint3d position() const { return m_position; }
+  Acad::ErrorStatus setPosition(const AcGePoint3d& p);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double t);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  AcGePoint3d m_position;
+  AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  double m_thickness = 0.0;
+};
+
+// A 3D face: four corners (a triangle repeats its third), four edges that
+// may each be hidden.
+class AcDbFace : public AcDbEntity {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbFace);
+  AcDbFace();
+  AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3,
+           Adesk::Boolean e0vis = true, Adesk::Boolean e1vis = true, Adesk::Boolean e2vis = true,
+           Adesk::Boolean e3vis = true);
+  AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2,
+           Adesk::Boolean e0vis = true, Adesk::Boolean e1vis = true, Adesk::Boolean e2vis = true,
+           Adesk::Boolean e3vis = true);
+  virtual ~AcDbFace();
+
+  // Index 0..3; anything else gives eInvalidIndex.
+  Acad::ErrorStatus getVertexAt(Adesk::UInt16 index, AcGePoint3d& point) const;
+  Acad::ErrorStatus setVertexAt(Adesk::UInt16 index, const AcGePoint3d& point);
+  Acad::ErrorStatus isEdgeVisibleAt(Adesk::UInt16 index, Adesk::Boolean& visible) const;
+  Acad::ErrorStatus makeEdgeVisibleAt(Adesk::UInt16 index);
+  Acad::ErrorStatus makeEdgeInvisibleAt(Adesk::UInt16 index);
+
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  AcGePoint3d m_vertex[4];
+  bool m_visible[4] = {true, true, true, true};
+};
+
+#include "dbvertex.h"

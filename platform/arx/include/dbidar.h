@@ -1,0 +1,7 @@
+// dbidar.h - arrays of object ids.
+#pragma once
+
+#include "acarray.h"
+#include "dbid.h"
+
+typedef AcArray<AcDbObjectId> AcDbObjectIdArray;

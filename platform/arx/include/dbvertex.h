@@ -1,0 +1,221 @@
+// dbvertex.h - entities made of sub-entities: the 3D polyline and the
+// polyface mesh with their vertices and face records, and the object
+// iterator that walks them. Included by dbents.h.
+//
+// Sub-entities are objects of the database, owned by their entity: appended
+// to an entity that is in a database, a vertex gets its id at once and is
+// left open for write for the caller to close; appended to a new entity,
+// it is held by the entity and gets its id when the entity is first walked
+// or appended to after it was added to a database. The owner must be open
+// for write to append (eNotOpenForWrite); a sub-entity already in a
+// database is refused (eAlreadyInDb).
+#pragma once
+
+#include <vector>
+
+#include "dbmain.h"
+
+class AcDbCurve;
+namespace tvrarx {
+class SubentityList;
+}
+
+// Walks the sub-entities of an entity, in the order they were appended.
+class AcDbObjectIterator {
+ public:
+  ~AcDbObjectIterator() {}
+  bool done() const;
+  // skipErasedObjects: step over sub-entities that were erased.
+  void step(bool backwards = false, bool skipErasedObjects = true);
+  void start(bool atEnd = false);
+  void setPosition(AcDbEntity* entity);
+  void setPosition(AcDbObjectId id);
+  // The current sub-entity: its pointer (valid while the owner lives; not
+  // an open), and its id (null for a sub-entity of an entity not in a
+  // database).
+  AcDbEntity* entity();
+  AcDbObjectId objectId();
+
+ private:
+  friend class tvrarx::SubentityList;
+  struct Item {
+    AcDbEntity* entity;
+    AcDbObjectId id;
+  };
+  AcDbObjectIterator() {}
+  void skip(bool backwards);
+  std::vector<Item> m_items;
+  int m_pos = 0;
+  bool m_skipErased = true;
+};
+
+// The sub-entities an entity owns. Stand-in-only helper: the entity
+// classes with vertices keep one each.
+namespace tvrarx {
+class SubentityList {
+ public:
+  SubentityList() {}
+  ~SubentityList();
+  // `owner` open for write; `sub` new. Makes `sub` the owner's, put at
+  // `position` (the end by default); in a database at once (open for
+  // write) when the owner is.
+  Acad::ErrorStatus append(AcDbEntity* owner, AcDbObjectId& id, AcDbEntity* sub, size_t position = size_t(-1));
+  // Gives ids to the sub-entities held since before `owner` was added.
+  void settle(const AcDbEntity* owner) const;
+  AcDbObjectIterator* newIterator(const AcDbEntity* owner) const;
+  // The sub-entities (erased ones included) and whether each is erased.
+  size_t size() const { return m_items.size(); }
+  AcDbEntity* at(size_t i) const { return m_items[i].entity; }
+  bool isErased(size_t i) const;
+  // Copies of `other`'s sub-entities that are not erased, held (no ids).
+  void copyFrom(const SubentityList& other);
+
+ private:
+  SubentityList(const SubentityList&) = delete;
+  SubentityList& operator=(const SubentityList&) = delete;
+  struct Item {
+    AcDbEntity* entity;
+    AcDbObjectId id;
+  };
+  mutable std::vector<Item> m_items;
+};
+}  // namespace tvrarx
+
+// A vertex of a polyline or a mesh.
+class AcDbVertex : public AcDbEntity {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbVertex);
+  virtual ~AcDbVertex();
+
+ protected:
+  AcDbVertex();
+};
+
+// ---------------------------------------------------------------- 3D polyline
+
+namespace AcDb {
+enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
+enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
+}  // namespace AcDb
+
+class AcDb3dPolylineVertex : public AcDbVertex {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDb3dPolylineVertex);
+  AcDb3dPolylineVertex();
+  explicit AcDb3dPolylineVertex(const AcGePoint3d& position);
+  virtual ~AcDb3dPolylineVertex();
+
+  AcDb::Vertex3dType vertexType() const { return AcDb::k3dSimpleVertex; }
+  AcGePoint3d position() const { return m_position; }
+  Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  AcGePoint3d m_position;
+};
+
+class AcDb3dPolyline : public AcDbCurve {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDb3dPolyline);
+  AcDb3dPolyline();
+  // A simple polyline through the points (makes its vertices).
+  AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices, Adesk::Boolean closed = false);
+  virtual ~AcDb3dPolyline();
+
+  Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* vertex);
+  Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex);
+  // The caller deletes the iterator.
+  AcDbObjectIterator* vertexIterator() const;
+
+  AcDb::Poly3dType polyType() const { return AcDb::k3dSimplePoly; }
+  virtual Adesk::Boolean isClosed() const override { return m_closed; }
+  Acad::ErrorStatus makeClosed();
+  Acad::ErrorStatus makeOpen();
+
+  virtual Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  virtual Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  tvrarx::SubentityList m_vertices;
+  bool m_closed = false;
+};
+
+// -------------------------------------------------------------- polyface mesh
+
+class AcDbPolyFaceMeshVertex : public AcDbVertex {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbPolyFaceMeshVertex);
+  AcDbPolyFaceMeshVertex();
+  explicit AcDbPolyFaceMeshVertex(const AcGePoint3d& position);
+  virtual ~AcDbPolyFaceMeshVertex();
+
+  AcGePoint3d position() const { return m_position; }
+  Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  AcGePoint3d m_position;
+};
+
+// Four 1-based vertex numbers of the mesh; a negative number hides the edge
+// that starts at that corner, 0 ends a triangle.
+class AcDbFaceRecord : public AcDbVertex {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbFaceRecord);
+  AcDbFaceRecord();
+  AcDbFaceRecord(Adesk::Int16 vtx0, Adesk::Int16 vtx1, Adesk::Int16 vtx2, Adesk::Int16 vtx3,
+                 Adesk::Boolean e0visible = true, Adesk::Boolean e1visible = true,
+                 Adesk::Boolean e2visible = true, Adesk::Boolean e3visible = true);
+  virtual ~AcDbFaceRecord();
+
+  // Corner 0..3; anything else gives eInvalidIndex. The number as stored,
+  // its sign included.
+  Acad::ErrorStatus getVertexAt(Adesk::UInt16 faceIndex, Adesk::Int16& vertexIndex) const;
+  Acad::ErrorStatus setVertexAt(Adesk::UInt16 faceIndex, Adesk::Int16 vertexIndex);
+  Acad::ErrorStatus isEdgeVisibleAt(Adesk::UInt16 index, Adesk::Boolean& visible) const;
+  Acad::ErrorStatus makeEdgeVisibleAt(Adesk::UInt16 index);
+  Acad::ErrorStatus makeEdgeInvisibleAt(Adesk::UInt16 index);
+
+  // A face record has no geometry of its own.
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  Adesk::Int16 m_vertex[4] = {0, 0, 0, 0};
+};
+
+class AcDbPolyFaceMesh : public AcDbEntity {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbPolyFaceMesh);
+  AcDbPolyFaceMesh();
+  virtual ~AcDbPolyFaceMesh();
+
+  // Counts of the vertices and face records that are not erased.
+  Adesk::Int16 numVertices() const;
+  Adesk::Int16 numFaces() const;
+
+  // Vertices always come before face records: a vertex appended after
+  // face records goes after the last vertex.
+  Acad::ErrorStatus appendVertex(AcDbPolyFaceMeshVertex* vertex);
+  Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDbPolyFaceMeshVertex* vertex);
+  Acad::ErrorStatus appendFaceRecord(AcDbFaceRecord* face);
+  Acad::ErrorStatus appendFaceRecord(AcDbObjectId& id, AcDbFaceRecord* face);
+  // The vertices, then the face records. The caller deletes the iterator.
+  AcDbObjectIterator* vertexIterator() const;
+
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ private:
+  tvrarx::SubentityList m_subents;
+};

@@ -1,0 +1,4 @@
+// gevc3dar.h - arrays of 3D vectors.
+#pragma once
+
+#include "gept3dar.h"

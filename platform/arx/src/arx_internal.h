@@ -1,0 +1,57 @@
+// Internals shared by the host stand-in's sources (not installed).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dbents.h"
+#include "dbsymtb.h"
+
+// One per object ever added to a database. Stubs outlive their database
+// (object NULL, database NULL) so that stale ids are recognised.
+class AcDbStub {
+ public:
+  AcDbObject* object = nullptr;
+  AcDbDatabase* database = nullptr;
+  bool erased = false;
+};
+
+// Access to the private state of the database classes.
+struct TvrDbAccess {
+  static AcDbStub* stub(const AcDbObject* obj) { return obj->m_stub; }
+  static int& readers(AcDbObject* obj) { return obj->m_readers; }
+  static bool& writer(AcDbObject* obj) { return obj->m_writer; }
+  // Makes `obj` resident in `db` under `owner`; open for write when
+  // `openForWrite`. Returns its id.
+  static AcDbObjectId adopt(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner, bool openForWrite);
+  static AcDbObjectIdArray& tableRecords(AcDbSymbolTable* table) { return table->m_records; }
+  static AcDbObjectIdArray& blockEntities(AcDbBlockTableRecord* block) { return block->m_entities; }
+  static AcDbObjectId& modelSpace(AcDbDatabase* db) { return db->m_modelSpaceId; }
+};
+
+namespace tvrarx {
+namespace internal {
+
+// Whether a stub was handed out by this process's databases.
+bool IsKnownStub(const AcDbStub* stub);
+// Case-insensitive comparison of host names (symbols, commands).
+bool SameName(const std::wstring& a, const std::wstring& b);
+std::wstring Upper(const std::wstring& text);
+// Allocates a host string (malloc family).
+ACHAR* NewHostString(const std::wstring& text);
+// The command line (acutPrintf) without formatting.
+void PrintLine(const std::wstring& text);
+
+// Drops the highlight record of an object that goes away.
+void ForgetHighlights(AcDbStub* stub);
+
+// The built-in commands (each in its own source).
+void EnsureBuiltins();
+}  // namespace internal
+class CommandArgs;
+namespace internal {
+int DxfInCommand(CommandArgs& args);
+int MenuLoadCommand(CommandArgs& args);
+
+}  // namespace internal
+}  // namespace tvrarx

@@ -1,0 +1,153 @@
+// "_dxfin": a DXF file into model space of the working database.
+//
+// Entity types read so far: LINE, CIRCLE, POINT, 3DFACE, each with its
+// layer (created, with its colour, from the file's LAYER table or on first
+// use) and colour (index, by layer, by block, or true colour). A new type
+// is a further DL_CreationAdapter override in TvrDxfReader.
+#include <cstdlib>
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#include <fstream>
+
+#include "arx_internal.h"
+#include "acutads.h"
+#include "tvr_arx.h"
+#include "tvr_format.h"
+
+namespace {
+
+class TvrDxfReader : public DL_CreationAdapter {
+ public:
+  explicit TvrDxfReader(AcDbDatabase* db) : m_db(db) {}
+
+  int added() const { return m_added; }
+
+  void addLayer(const DL_LayerData& data) override {
+    AcDbObjectId id = Layer(data.name);
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, id, AcDb::kForWrite) != Acad::eOk) return;
+    int color = attributes.getColor();
+    AcCmColor c;
+    if (attributes.getColor24() >= 0) {
+      int rgb = attributes.getColor24();
+      c.setRGB(static_cast<Adesk::UInt8>(rgb >> 16), static_cast<Adesk::UInt8>(rgb >> 8),
+               static_cast<Adesk::UInt8>(rgb));
+      layer->setColor(c);
+    } else if (std::abs(color) >= 1 && std::abs(color) <= 255) {
+      c.setColorIndex(static_cast<Adesk::UInt16>(std::abs(color)));
+      layer->setColor(c);
+    }
+    layer->setIsOff(data.off || color < 0);
+    layer->setIsFrozen((data.flags & 1) != 0);
+    layer->setIsLocked((data.flags & 4) != 0);
+    layer->close();
+  }
+
+  void addLine(const DL_LineData& d) override {
+    Add(new AcDbLine(AcGePoint3d(d.x1, d.y1, d.z1), AcGePoint3d(d.x2, d.y2, d.z2)));
+  }
+
+  void addCircle(const DL_CircleData& d) override {
+    AcGeVector3d normal = Extrusion();
+    Add(new AcDbCircle(AcGePoint3d(d.cx, d.cy, d.cz), normal, d.radius));
+  }
+
+  void addPoint(const DL_PointData& d) override { Add(new AcDbPoint(AcGePoint3d(d.x, d.y, d.z))); }
+
+  void add3dFace(const DL_3dFaceData& d) override {
+    Add(new AcDbFace(AcGePoint3d(d.x[0], d.y[0], d.z[0]), AcGePoint3d(d.x[1], d.y[1], d.z[1]),
+                     AcGePoint3d(d.x[2], d.y[2], d.z[2]), AcGePoint3d(d.x[3], d.y[3], d.z[3])));
+  }
+
+ private:
+  AcGeVector3d Extrusion() {
+    const double* dir = getExtrusion()->getDirection();
+    AcGeVector3d n(dir[0], dir[1], dir[2]);
+    return n.isZeroLength() ? AcGeVector3d::kZAxis : n.normal();
+  }
+
+  // The layer of that name, made when missing ("" is layer 0).
+  AcDbObjectId Layer(const std::string& utf8) {
+    std::wstring name = utf8.empty() ? L"0" : TvrUtf8ToWide(utf8);
+    AcDbLayerTable* table = nullptr;
+    AcDbObjectId id;
+    if (m_db->getSymbolTable(table, AcDb::kForWrite) != Acad::eOk) return m_db->layerZero();
+    if (table->getAt(name.c_str(), id) != Acad::eOk) {
+      AcDbLayerTableRecord* layer = new AcDbLayerTableRecord;
+      if (layer->setName(name.c_str()) == Acad::eOk && table->add(id, layer) == Acad::eOk) {
+        layer->close();
+      } else {
+        delete layer;
+        id = m_db->layerZero();
+      }
+    }
+    table->close();
+    return id;
+  }
+
+  void Add(AcDbEntity* ent) {
+    ent->setDatabaseDefaults(m_db);
+    ent->setLayer(Layer(attributes.getLayer()));
+    int color = attributes.getColor();
+    int rgb = attributes.getColor24();
+    AcCmColor c;
+    if (rgb >= 0) {
+      c.setRGB(static_cast<Adesk::UInt8>(rgb >> 16), static_cast<Adesk::UInt8>(rgb >> 8),
+               static_cast<Adesk::UInt8>(rgb));
+      ent->setColor(c);
+    } else if (color >= 0 && color <= 256) {
+      ent->setColorIndex(static_cast<Adesk::UInt16>(color));
+    }
+    AcDbBlockTable* blocks = nullptr;
+    AcDbBlockTableRecord* space = nullptr;
+    if (m_db->getSymbolTable(blocks, AcDb::kForRead) != Acad::eOk) {
+      delete ent;
+      return;
+    }
+    Acad::ErrorStatus es = blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    blocks->close();
+    if (es != Acad::eOk) {
+      delete ent;
+      return;
+    }
+    if (space->appendAcDbEntity(ent) == Acad::eOk) {
+      ent->close();
+      ++m_added;
+    } else {
+      delete ent;
+    }
+    space->close();
+  }
+
+  AcDbDatabase* m_db;
+  int m_added = 0;
+};
+
+}  // namespace
+
+namespace tvrarx {
+namespace internal {
+
+int DxfInCommand(CommandArgs& args) {
+  std::wstring path;
+  if (!args.Next(path, L"Enter name of drawing to open: ")) return RTCAN;
+  std::string hostPath = TvrHostPath(path);
+  {
+    std::ifstream probe(hostPath.c_str());
+    if (!probe) {
+      acutPrintf(L"\nUnable to open DXF file %s.\n", path.c_str());
+      return RTERROR;
+    }
+  }
+  TvrDxfReader reader(acdbHostApplicationServices()->workingDatabase());
+  DL_Dxf dxf;
+  if (!dxf.in(hostPath, &reader)) {
+    acutPrintf(L"\nThe DXF file %s could not be read.\n", path.c_str());
+    return RTERROR;
+  }
+  acutPrintf(L"\n%d entities read from %s.\n", reader.added(), path.c_str());
+  return RTNORM;
+}
+
+}  // namespace internal
+}  // namespace tvrarx

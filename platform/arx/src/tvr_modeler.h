@@ -1,0 +1,29 @@
+// Internals of the modeler bodies of solids and bodies (not installed): an
+// entity's `void* m_body` is a heap TopoDS_Shape, or NULL for no body.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+#include <string>
+
+#include "dbmain.h"
+
+namespace tvrarx {
+namespace modeler {
+
+// The shape behind a body pointer, NULL for none or a null shape.
+const TopoDS_Shape* ShapeOf(const void* body);
+// Replaces *body with a copy of the shape (NULL for a null shape).
+void SetBody(void*& body, const TopoDS_Shape* shape);
+void FreeBody(void*& body);
+
+// Tight box of the shape's geometry (no tolerance margin).
+Acad::ErrorStatus Extents(const void* body, AcDbExtents& extents);
+// Rotation, translation, uniform scale and reflection only
+// (eCannotScaleNonUniformly otherwise).
+Acad::ErrorStatus Transform(void* body, const AcGeMatrix3d& xform);
+// Facets a copy of the shape at the resolution of the working database's
+// FACETRES and writes an STL file; see README.
+Acad::ErrorStatus WriteStl(const void* body, const ACHAR* fileName, bool ascii);
+
+}  // namespace modeler
+}  // namespace tvrarx

@@ -1,0 +1,4 @@
+// MFC stand-in: CString (in afx.h).
+#pragma once
+
+#include "afx.h"

@@ -1,0 +1,21 @@
+// The openNURBS toolkit: geometry types and helpers.
+#pragma once
+
+#include "opennurbs_system.h"
+#include "opennurbs_array.h"
+#include "opennurbs_string.h"
+#include "opennurbs_point.h"
+#include "opennurbs_color.h"
+#include "opennurbs_xform.h"
+#include "opennurbs_uuid.h"
+#include "opennurbs_plane.h"
+#include "opennurbs_line.h"
+#include "opennurbs_circle.h"
+#include "opennurbs_polyline.h"
+#include "opennurbs_geometry.h"
+#include "opennurbs_mesh.h"
+#include "opennurbs_curve.h"
+#include "opennurbs_surface.h"
+#include "opennurbs_instance.h"
+#include "opennurbs_annotation2.h"
+#include "opennurbs_3dm_attributes.h"

@@ -1,0 +1,3 @@
+// Microsoft C runtime file functions (_access, _unlink, ...).
+#pragma once
+#include "tvr_crt.h"

@@ -1,0 +1,3 @@
+// Part of the Windows stand-in: everything is declared in <windows.h>.
+#pragma once
+#include "windows.h"

@@ -1,0 +1,254 @@
+// The drawing database of the host stand-in: residency, the open rules and
+// their statuses, symbol tables, ADS names, highlighting.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "arxHeaders.h"
+#include "tvr_arx.h"
+
+namespace {
+
+class Database : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tvrarx::ResetDatabase();
+    tvrarx::ClearHighlights();
+  }
+
+  AcDbDatabase* db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+  // A new entity appended to model space and closed.
+  AcDbObjectId Append(AcDbEntity* ent) {
+    AcDbBlockTable* blocks = nullptr;
+    EXPECT_EQ(Acad::eOk, db()->getSymbolTable(blocks, AcDb::kForRead));
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite));
+    blocks->close();
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, ent));
+    EXPECT_EQ(Acad::eOk, ent->close());
+    space->close();
+    return id;
+  }
+
+  AcDbObjectId Line() { return Append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3))); }
+};
+
+TEST_F(Database, DefaultDrawingHasSpacesLayerZeroAndLinetypes) {
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(blocks, AcDb::kForRead));
+  EXPECT_TRUE(blocks->has(ACDB_MODEL_SPACE));
+  EXPECT_TRUE(blocks->has(L"*paper_space"));  // names ignore case
+  blocks->close();
+
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(layers, AcDb::kForRead));
+  AcDbLayerTableRecord* zero = nullptr;
+  ASSERT_EQ(Acad::eOk, layers->getAt(L"0", zero, AcDb::kForRead));
+  EXPECT_EQ(zero->objectId(), db()->layerZero());
+  EXPECT_EQ(7, zero->color().colorIndex());
+  EXPECT_EQ(db()->continuousLinetype(), zero->linetypeObjectId());
+  zero->close();
+  layers->close();
+
+  AcDbLinetypeTable* linetypes = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(linetypes, AcDb::kForRead));
+  for (const wchar_t* name : {L"ByLayer", L"ByBlock", L"Continuous"}) EXPECT_TRUE(linetypes->has(name)) << name;
+  linetypes->close();
+}
+
+TEST_F(Database, AppendedEntityTakesDatabaseDefaultsAndClassName) {
+  AcDbObjectId id = Append(new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0)));
+  AcDbEntity* ent = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(ent, id, AcDb::kForRead));
+  EXPECT_STREQ(L"AcDbFace", ent->isA()->name());
+  EXPECT_EQ(db()->layerZero(), ent->layerId());
+  ACHAR* layer = ent->layer();
+  EXPECT_STREQ(L"0", layer);
+  acutDelString(layer);
+  ACHAR* linetype = ent->linetype();
+  EXPECT_STREQ(L"ByLayer", linetype);
+  std::free(linetype);
+  EXPECT_TRUE(ent->color().isByLayer());
+  AcDbBlockTableRecord* owner = nullptr;
+  ent->close();
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(owner, ent->blockId(), AcDb::kForRead));
+  const ACHAR* name = nullptr;
+  owner->getName(name);
+  EXPECT_STREQ(ACDB_MODEL_SPACE, name);
+  owner->close();
+}
+
+TEST_F(Database, OpenRulesRefuseWithTheirOwnStatus) {
+  AcDbObjectId line = Line();
+  AcDbObject* a = nullptr;
+  AcDbObject* b = nullptr;
+
+  EXPECT_EQ(Acad::eNullObjectId, acdbOpenAcDbObject(a, AcDbObjectId::kNull, AcDb::kForRead));
+
+  // Write excludes everything else; readers exclude a writer.
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(a, line, AcDb::kForWrite));
+  EXPECT_EQ(Acad::eWasOpenForWrite, acdbOpenAcDbObject(b, line, AcDb::kForWrite));
+  EXPECT_EQ(Acad::eWasOpenForWrite, acdbOpenAcDbObject(b, line, AcDb::kForRead));
+  EXPECT_EQ(nullptr, b);
+  ASSERT_EQ(Acad::eOk, a->close());
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(a, line, AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(b, line, AcDb::kForRead));
+  AcDbObject* c = nullptr;
+  EXPECT_EQ(Acad::eWasOpenForRead, acdbOpenAcDbObject(c, line, AcDb::kForWrite));
+  a->close();
+  b->close();
+  EXPECT_EQ(Acad::eNotOpenForRead, a->close());  // closed once too often
+
+  // Class checks.
+  AcDbCircle* circle = nullptr;
+  EXPECT_EQ(Acad::eNotThatKindOfClass, acdbOpenObject(circle, line, AcDb::kForRead));
+  AcDbCurve* curve = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(curve, line, AcDb::kForRead));
+  curve->close();
+  AcDbEntity* ent = nullptr;
+  EXPECT_EQ(Acad::eNotAnEntity, acdbOpenAcDbEntity(ent, db()->layerZero(), AcDb::kForRead));
+
+  // Erased objects open only when asked.
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(a, line, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, a->erase());
+  a->close();
+  EXPECT_TRUE(line.isErased());
+  EXPECT_EQ(Acad::eWasErased, acdbOpenAcDbEntity(ent, line, AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(ent, line, AcDb::kForRead, true));
+  EXPECT_EQ(Acad::eNotOpenForWrite, ent->erase(false));
+  ent->close();
+
+  // Ids of a database that is gone.
+  tvrarx::ResetDatabase();
+  EXPECT_EQ(Acad::ePermanentlyErased, acdbOpenAcDbObject(a, line, AcDb::kForRead, true));
+  EXPECT_FALSE(line.isValid());
+}
+
+TEST_F(Database, ReadersAreLimited) {
+  AcDbObjectId line = Line();
+  AcDbObject* obj = nullptr;
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(obj, line, AcDb::kForRead));
+  AcDbObject* refused = nullptr;
+  EXPECT_EQ(Acad::eAtMaxReaders, acdbOpenAcDbObject(refused, line, AcDb::kForRead));
+  for (int i = 0; i < 256; ++i) obj->close();
+  EXPECT_EQ(Acad::eOk, acdbOpenAcDbObject(obj, line, AcDb::kForWrite));
+  obj->close();
+}
+
+TEST_F(Database, NewObjectsAreTheCallersUntilAdded) {
+  AcDbLine* line = new AcDbLine;
+  EXPECT_TRUE(line->isWriteEnabled());
+  EXPECT_EQ(Acad::eNotInDatabase, line->close());
+  EXPECT_EQ(Acad::eOk, line->setStartPoint(AcGePoint3d(1, 1, 1)));
+  AcDbObjectId id = Append(line);
+  // Added: refused a second time.
+  AcDbBlockTable* blocks = nullptr;
+  db()->getSymbolTable(blocks, AcDb::kForRead);
+  AcDbBlockTableRecord* space = nullptr;
+  blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+  blocks->close();
+  EXPECT_EQ(Acad::eAlreadyInDb, space->appendAcDbEntity(line));
+  space->close();
+  // Closed: changes need it open for write.
+  EXPECT_EQ(Acad::eNotOpenForWrite, line->setStartPoint(AcGePoint3d()));
+  EXPECT_FALSE(id.isNull());
+}
+
+TEST_F(Database, SymbolTableRulesForLayers) {
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(layers, AcDb::kForRead));
+  AcDbLayerTableRecord* walls = new AcDbLayerTableRecord;
+  ASSERT_EQ(Acad::eOk, walls->setName(L"Walls"));
+  EXPECT_EQ(Acad::eNotOpenForWrite, layers->add(walls));
+  ASSERT_EQ(Acad::eOk, layers->upgradeOpen());
+  AcDbObjectId wallsId;
+  ASSERT_EQ(Acad::eOk, layers->add(wallsId, walls));
+  walls->close();
+  AcDbLayerTableRecord* again = new AcDbLayerTableRecord;
+  again->setName(L"WALLS");
+  EXPECT_EQ(Acad::eDuplicateRecordName, layers->add(again));
+  EXPECT_EQ(Acad::eInvalidSymbolTableName, again->setName(L"a<b"));
+  delete again;
+  AcDbObjectId found;
+  EXPECT_EQ(Acad::eOk, layers->getAt(L"walls", found));
+  EXPECT_EQ(wallsId, found);
+  EXPECT_EQ(Acad::eKeyNotFound, layers->getAt(L"Roof", found));
+  layers->close();
+
+  // An entity goes on an existing layer only.
+  AcDbLine* line = new AcDbLine;
+  EXPECT_EQ(Acad::eKeyNotFound, line->setLayer(L"Roof"));
+  EXPECT_EQ(Acad::eOk, line->setLayer(L"Walls"));
+  EXPECT_EQ(wallsId, line->layerId());
+  delete line;
+}
+
+TEST_F(Database, AdsNamesAndEntDel) {
+  AcDbObjectId line = Line();
+  ads_name name;
+  ASSERT_EQ(Acad::eOk, acdbGetAdsName(name, line));
+  AcDbObjectId back;
+  ASSERT_EQ(Acad::eOk, acdbGetObjectId(back, name));
+  EXPECT_EQ(line, back);
+
+  EXPECT_EQ(RTNORM, acdbEntDel(name));
+  EXPECT_TRUE(line.isErased());
+  EXPECT_EQ(RTNORM, acdbEntDel(name));  // brought back
+  EXPECT_FALSE(line.isErased());
+
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(obj, line, AcDb::kForRead));
+  EXPECT_EQ(RTERROR, acdbEntDel(name));  // open
+  obj->close();
+
+  ads_name layer;
+  acdbGetAdsName(layer, db()->layerZero());
+  EXPECT_EQ(RTERROR, acdbEntDel(layer));  // no entity
+  ads_name bogus = {12345, 0};
+  EXPECT_EQ(Acad::eInvalidAdsName, acdbGetObjectId(back, bogus));
+}
+
+TEST_F(Database, HighlightIsRecordedWhileOpenAndDroppedOnErase) {
+  AcDbObjectId a = Line();
+  AcDbObjectId b = Line();
+  AcDbFullSubentPath whole(AcDbObjectId::kNull, AcDbSubentId(AcDb::kNullSubentType, 0));
+  AcDbEntity* ent = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(ent, a, AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, ent->highlight(whole, false));
+  ent->close();
+  EXPECT_EQ(Acad::eNotOpenForRead, ent->highlight(whole, false));
+
+  ASSERT_EQ(1u, tvrarx::Highlighted().size());
+  EXPECT_EQ(a, tvrarx::Highlighted()[0].id);
+  EXPECT_TRUE(tvrarx::Highlighted()[0].path == whole);
+  EXPECT_FALSE(tvrarx::IsHighlighted(b));
+
+  ads_name name;
+  acdbGetAdsName(name, a);
+  acdbEntDel(name);
+  EXPECT_FALSE(tvrarx::IsHighlighted(a));
+}
+
+TEST_F(Database, CloneCopiesContentNotResidency) {
+  AcDbObjectId id = Append(new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis, 4.0));
+  AcDbCircle* circle = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(circle, id, AcDb::kForRead));
+  AcDbCircle* copy = AcDbCircle::cast(circle->clone());
+  circle->close();
+  ASSERT_NE(nullptr, copy);
+  EXPECT_FALSE(copy->isDatabaseResident());
+  EXPECT_DOUBLE_EQ(4.0, copy->radius());
+  EXPECT_EQ(db()->layerZero(), copy->layerId());
+  EXPECT_EQ(Acad::eOk, copy->transformBy(AcGeMatrix3d::scaling(2.0)));
+  EXPECT_DOUBLE_EQ(8.0, copy->radius());
+  AcDbExtents ext;
+  copy->getGeomExtents(ext);
+  EXPECT_TRUE(ext.minPoint().isEqualTo(AcGePoint3d(-6, -4, 6)));
+  delete copy;
+  EXPECT_EQ(nullptr, AcDbLine::cast(circle));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The host program acad, run as a process with scripts.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct AcadRun {
+  int status;
+  std::string output;  // standard output and error
+};
+
+std::string Temp() { return std::getenv("TEMP"); }
+
+std::string Write(const std::string& name, const std::string& content) {
+  std::string path = Temp() + "/" + name;
+  std::ofstream(path.c_str()) << content;
+  return path;
+}
+
+AcadRun Acad(const std::string& args) {
+  std::string command = "\"" + std::string(std::getenv("TVR_BIN")) + "/acad\" " + args + " 2>&1 </dev/null";
+  AcadRun run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool Has(const AcadRun& run, const std::string& text) { return run.output.find(text) != std::string::npos; }
+
+TEST(Host, ScriptLoadsShowsAboutAndQuits) {
+  AcadRun run = Acad("--script " + Write("about.scr", "; the about box\nTessaryAbout\nOK\nquit\n"));
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Has(run, "Command: TessaryAbout")) << run.output;
+  EXPECT_TRUE(Has(run, "[About] Tessary for AutoCAD 2010 version 1.0")) << run.output;
+}
+
+TEST(Host, VernumPlaysAnotherRelease) {
+  AcadRun run = Acad("--vernum F.0 --script " + Write("about2.scr", "_TessaryAbout\nOK\n"));
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Has(run, "[About] Tessary for AutoCAD 2012 version 1.0")) << run.output;
+}
+
+TEST(Host, UnknownScriptCommandStopsWithAnError) {
+  AcadRun run = Acad("--script " + Write("bad.scr", "Frobnicate\nTessaryAbout\nOK\n"));
+  EXPECT_EQ(2, run.status) << run.output;
+  EXPECT_TRUE(Has(run, "unknown command \"Frobnicate\"")) << run.output;
+  EXPECT_FALSE(Has(run, "[About]")) << run.output;
+}
+
+TEST(Host, UnreadableFilesAreReported) {
+  AcadRun script = Acad("--script " + Temp() + "/no-such.scr");
+  EXPECT_EQ(1, script.status);
+  EXPECT_TRUE(Has(script, "cannot read the script")) << script.output;
+
+  AcadRun drawing = Acad("--dxf " + Temp() + "/no-such.dxf");
+  EXPECT_EQ(1, drawing.status);
+  EXPECT_TRUE(Has(drawing, "cannot read the drawing")) << drawing.output;
+
+  AcadRun module = Acad("--load " + Temp() + "/no-such.arx");
+  EXPECT_EQ(1, module.status);
+  EXPECT_TRUE(Has(module, "cannot load the module")) << module.output;
+}
+
+TEST(Host, StartsWithADrawingAndRunsBuiltIns) {
+  std::string dxf = Write("start.dxf",
+                          "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n2\n30\n3\n"
+                          "0\nPOINT\n8\n0\n10\n4\n20\n5\n30\n6\n0\nENDSEC\n0\nEOF\n");
+  AcadRun run = Acad("--no-load --script " + Write("zoom.scr", "_zoom\n_extents\n") + " " + dxf);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Has(run, "2 entities read")) << run.output;
+  EXPECT_TRUE(Has(run, "Command: _zoom")) << run.output;
+}
+
+TEST(Host, HelpSaysHowToUseIt) {
+  AcadRun run = Acad("--help");
+  EXPECT_EQ(0, run.status);
+  for (const char* word : {"--script", "--vernum", "--load", "--dxf", "kUnloadAppMsg", "Exit status"})
+    EXPECT_TRUE(Has(run, word)) << word;
+}
+
+}  // namespace

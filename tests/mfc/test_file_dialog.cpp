@@ -1,0 +1,134 @@
+// The save/open file dialog through the answer script.
+#include <afxdlgs.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "tvr_ui.h"
+
+namespace {
+
+std::string Utf8(const CString& s) { return TvrWideToUtf8(CStringW(s).GetString()); }
+
+std::string CurrentDir() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+// The export command's save dialog.
+struct ExportDialog : CFileDialog {
+  ExportDialog()
+      : CFileDialog(FALSE, _T("skp"), _T("Export.skp"), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    _T("SketchUp SKP Files (*.skp)|*.skp||"), NULL, 0, TRUE) {}
+};
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tvrui::ClearTranscript();
+    tvrui::ClearAnswers();
+  }
+  void TearDown() override { tvrui::ClearAnswers(); }
+};
+
+TEST_F(FileDialogTest, RecordsItsSettings) {
+  ExportDialog dlg;
+  tvrui::PushAnswer("Cancel");
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  auto shown = tvrui::EventsOf("FileDialog");
+  ASSERT_EQ(1u, shown.size());
+  const tvrui::Event& e = shown[0];
+  EXPECT_EQ("save", e.Get("mode"));
+  EXPECT_EQ("skp", e.Get("defext"));
+  EXPECT_EQ("Export.skp", e.Get("filename"));
+  EXPECT_EQ("0x00000006", e.Get("flags"));
+  EXPECT_EQ("SketchUp SKP Files (*.skp)|*.skp||", e.Get("filter"));
+  EXPECT_EQ("1", e.Get("filterCount"));
+  EXPECT_EQ("SketchUp SKP Files (*.skp)", e.Get("filter.0.name"));
+  EXPECT_EQ("*.skp", e.Get("filter.0.pattern"));
+  EXPECT_EQ(std::to_string(sizeof(OPENFILENAME)), e.Get("structSize"));
+  EXPECT_EQ("null", e.Get("owner"));
+  // The filter as Windows takes it: parts ended by zeros.
+  ASSERT_NE(nullptr, dlg.m_ofn.lpstrFilter);
+  EXPECT_STREQ(_T("SketchUp SKP Files (*.skp)"), dlg.m_ofn.lpstrFilter);
+}
+
+TEST_F(FileDialogTest, AnswersGiveAPathOrCancel) {
+  const std::string cwd = CurrentDir();
+  struct Case {
+    std::vector<std::string> answers;
+    INT_PTR result;
+    std::string path;
+  } cases[] = {
+      {{"C:\\out\\model"}, IDOK, "C:\\out\\model.skp"},  // the default extension is added
+      {{"/tmp/tvr_mfc_out/model.skp"}, IDOK, "/tmp/tvr_mfc_out/model.skp"},
+      {{"/tmp/tvr_mfc_out/my.model"}, IDOK, "/tmp/tvr_mfc_out/my.model"},
+      {{"\"/tmp/with space/a b\""}, IDOK, "/tmp/with space/a b.skp"},
+      {{"OK"}, IDOK, cwd + "/Export.skp"},  // the name shown, in the current folder
+      {{"sub/part"}, IDOK, cwd + "/sub/part.skp"},
+      {{"Cancel"}, IDCANCEL, ""},
+      {{"Escape"}, IDCANCEL, ""},
+      {{"Close"}, IDCANCEL, ""},
+      {{}, IDCANCEL, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.empty() ? std::string("(none)") : c.answers[0]);
+    tvrui::ClearTranscript();
+    tvrui::PushAnswers(c.answers);
+    ExportDialog dlg;
+    EXPECT_EQ(c.result, dlg.DoModal());
+    EXPECT_EQ(c.path, Utf8(dlg.GetPathName()));
+    EXPECT_EQ(c.path, tvrui::EventsOf("FileDialogEnd").at(0).Get("path"));
+  }
+}
+
+TEST_F(FileDialogTest, NamePartsOfTheChosenPath) {
+  tvrui::PushAnswer("C:\\Models\\house.v2.skp");
+  ExportDialog dlg;
+  ASSERT_EQ(IDOK, dlg.DoModal());
+  EXPECT_STREQ(_T("house.v2.skp"), dlg.GetFileName().GetString());
+  EXPECT_STREQ(_T("skp"), dlg.GetFileExt().GetString());
+  EXPECT_STREQ(_T("house.v2"), dlg.GetFileTitle().GetString());
+  EXPECT_STREQ(_T("C:\\Models"), dlg.GetFolderPath().GetString());
+  EXPECT_STREQ(_T("C:\\Models\\house.v2.skp"), dlg.m_ofn.lpstrFile);
+}
+
+TEST_F(FileDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+  const char* temp = std::getenv("TEMP");
+  ASSERT_NE(nullptr, temp);
+  std::string existing = std::string(temp) + "/existing.skp";
+  std::FILE* f = std::fopen(existing.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  std::fclose(f);
+
+  tvrui::PushAnswers({existing, "No", "Cancel"});
+  ExportDialog refused;
+  EXPECT_EQ(IDCANCEL, refused.DoModal());
+  auto boxes = tvrui::EventsOf("MessageBox");
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Confirm Save As", boxes[0].Get("caption"));
+  EXPECT_EQ("existing.skp already exists.\nDo you want to replace it?", boxes[0].Get("text"));
+
+  tvrui::ClearTranscript();
+  tvrui::PushAnswers({existing, "Yes"});
+  ExportDialog accepted;
+  EXPECT_EQ(IDOK, accepted.DoModal());
+  EXPECT_EQ(existing, Utf8(accepted.GetPathName()));
+  std::remove(existing.c_str());
+}
+
+TEST_F(FileDialogTest, OpenDialogWantsAnExistingFile) {
+  tvrui::PushAnswers({"/no/such/file.skp", "OK", "Cancel"});
+  CFileDialog dlg(TRUE, _T("skp"), NULL, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, _T("SKP (*.skp)|*.skp||"));
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  auto boxes = tvrui::EventsOf("MessageBox");
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("file.skp\nFile not found.\nCheck the file name and try again.", boxes[0].Get("text"));
+  EXPECT_EQ("open", tvrui::EventsOf("FileDialog").at(0).Get("mode"));
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The byte-level 3DM writer against the fixtures and the oracle.
+// 64-bit inode numbers in the 32-bit tree (readdir would fail otherwise).
+#define _FILE_OFFSET_BITS 64
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "oracle_support.h"
+#include "tvr3dm_writer.h"
+
+namespace {
+
+std::string Temp() { return oracle::Env("TEMP"); }
+std::string Fixture(const std::string& name) { return oracle::Env("TVR_SHARED_DIR") + "/testdata/3dm/" + name; }
+
+// A mesh that owns its arrays, viewed as tvr3dm::Mesh.
+struct OwnedMesh {
+  std::vector<float> v;
+  std::vector<int> f;
+  std::vector<float> n, t;
+  std::vector<uint8_t> c;
+  bool objectColour = false;
+  uint8_t rgba[4] = {0, 0, 0, 0};
+
+  tvr3dm::Mesh View() const {
+    tvr3dm::Mesh m;
+    m.vertexCount = static_cast<int>(v.size() / 3);
+    m.vertices = v.data();
+    m.faceCount = static_cast<int>(f.size() / 4);
+    m.faces = f.data();
+    m.normals = n.empty() ? nullptr : n.data();
+    m.textureCoords = t.empty() ? nullptr : t.data();
+    m.vertexColours = c.empty() ? nullptr : c.data();
+    m.hasObjectColour = objectColour;
+    std::copy(rgba, rgba + 4, m.objectColour);
+    return m;
+  }
+};
+
+OwnedMesh Coloured(std::vector<float> v, std::vector<int> f, uint8_t r, uint8_t g, uint8_t b) {
+  OwnedMesh m;
+  m.v = std::move(v);
+  m.f = std::move(f);
+  m.objectColour = true;
+  m.rgba[0] = r;
+  m.rgba[1] = g;
+  m.rgba[2] = b;
+  return m;
+}
+
+// The fixtures' content: a quad and a triangle, each with its object colour.
+std::vector<OwnedMesh> TwoMeshes() {
+  return {Coloured({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 3}, 255, 128, 0),
+          Coloured({2, 0, 0, 3, 0, 0, 2.5f, 1, 0.5f}, {0, 1, 2, 2}, 0, 64, 255)};
+}
+
+// n x n vertices: x = column, y = row, z = 0.25 * ((column + row) mod 4); quads between.
+OwnedMesh Grid(int n) {
+  OwnedMesh m;
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col) {
+      m.v.push_back(static_cast<float>(col));
+      m.v.push_back(static_cast<float>(row));
+      m.v.push_back(0.25f * static_cast<float>((col + row) % 4));
+    }
+  for (int row = 0; row + 1 < n; ++row)
+    for (int col = 0; col + 1 < n; ++col) {
+      int a = row * n + col;
+      m.f.insert(m.f.end(), {a, a + 1, a + n + 1, a + n});
+    }
+  return m;
+}
+
+std::vector<tvr3dm::Mesh> Views(const std::vector<OwnedMesh>& owned) {
+  std::vector<tvr3dm::Mesh> views;
+  for (const OwnedMesh& m : owned) views.push_back(m.View());
+  return views;
+}
+
+bool WriteFile(const std::vector<OwnedMesh>& meshes, const std::string& path, const tvr3dm::Options& o = {}) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  return tvr3dm::Build(Views(meshes), o, &bytes, &error) && tvr3dm::WriteFileAtomically(path, bytes, &error);
+}
+
+tvr3dm::Options FixtureOptions() {
+  tvr3dm::Options o;
+  o.comment = "3dm-oracle build-minimal.mjs\n";
+  o.useGivenIds = true;
+  tvr3dm::ParseUuid("B6A3C7A0-6C3E-4F0D-9E55-2B4F1D7C0001", &o.layerId);
+  o.objectIds.resize(2);
+  tvr3dm::ParseUuid("B6A3C7A0-6C3E-4F0D-9E55-2B4F1D7C0101", &o.objectIds[0]);
+  tvr3dm::ParseUuid("B6A3C7A0-6C3E-4F0D-9E55-2B4F1D7C0102", &o.objectIds[1]);
+  return o;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.')) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+#define REQUIRE_ORACLE()                                                            \
+  if (oracle::Dir().empty()) GTEST_SKIP() << "no 3DM oracle here (TVR_ORACLE_DIR or node missing)"
+
+}  // namespace
+
+TEST(Tvr3dmWriter, TwoMeshesMatchTheMinimalFixtureByteForByte) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(tvr3dm::Build(Views(TwoMeshes()), FixtureOptions(), &bytes, &error)) << error;
+  std::vector<uint8_t> expected = oracle::ReadBytes(Fixture("minimal-v4-two-meshes.3dm"));
+  ASSERT_EQ(expected.size(), 1875u);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(Tvr3dmWriter, UuidTextBecomesDiskOrderAndFreshIdsAreUniqueVersion4) {
+  tvr3dm::Uuid id;
+  ASSERT_TRUE(tvr3dm::ParseUuid("4ED7D4E4-E947-11D3-BFE5-0010830122F0", &id));
+  const uint8_t disk[16] = {0xE4, 0xD4, 0xD7, 0x4E, 0x47, 0xE9, 0xD3, 0x11,
+                            0xBF, 0xE5, 0x00, 0x10, 0x83, 0x01, 0x22, 0xF0};
+  EXPECT_EQ(0, std::memcmp(id.bytes, disk, 16));
+  EXPECT_FALSE(tvr3dm::ParseUuid("4ED7D4E4-E947-11D3-BFE5", &id));
+  EXPECT_FALSE(tvr3dm::ParseUuid("XED7D4E4-E947-11D3-BFE5-0010830122F0", &id));
+
+  tvr3dm::Uuid a = tvr3dm::NewUuid(), b = tvr3dm::NewUuid();
+  EXPECT_NE(0, std::memcmp(a.bytes, b.bytes, 16));
+  EXPECT_EQ(0x40, a.bytes[7] & 0xF0);
+  EXPECT_EQ(0x80, a.bytes[8] & 0xC0);
+}
+
+TEST(Tvr3dmWriter, TwoMeshesReadBackByOpenNurbsLikeTheFixture) {
+  REQUIRE_ORACLE();
+  std::string path = Temp() + "/two.3dm";
+  ASSERT_TRUE(WriteFile(TwoMeshes(), path));  // fresh ids, default comment
+  oracle::Result walk = oracle::Run("walk3dm.mjs", path, "--quiet");
+  EXPECT_EQ(0, walk.status) << walk.out;
+  EXPECT_EQ(oracle::Content(Fixture("minimal-v4-two-meshes.3dm")), oracle::Content(path));
+}
+
+TEST(Tvr3dmWriter, CompressedGridReadsBackLikeTheFixture) {
+  REQUIRE_ORACLE();
+  for (int level : {1, 9}) {
+    tvr3dm::Options o;
+    o.compressionLevel = level;
+    std::string path = Temp() + "/grid.3dm";
+    ASSERT_TRUE(WriteFile({Coloured(Grid(17).v, Grid(17).f, 10, 200, 30)}, path, o));
+    oracle::Result walk = oracle::Run("walk3dm.mjs", path, "");
+    EXPECT_EQ(0, walk.status) << walk.out;
+    EXPECT_NE(std::string::npos, walk.out.find("vertices (float x,y,z): zlib stream")) << "vertices should be zlib-compressed";
+    EXPECT_EQ(oracle::Content(Fixture("minimal-v4-grid-mesh.3dm")), oracle::Content(path)) << "level " << level;
+  }
+}
+
+TEST(Tvr3dmWriter, PerVertexColoursNormalsAndTextureCoordinatesAreKept) {
+  REQUIRE_ORACLE();
+  OwnedMesh m = Coloured({0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, 1, 2, 2}, 0, 0, 0);
+  m.objectColour = false;
+  m.c = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+  m.n = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+  m.t = {0, 0, 1, 0, 1, 1};
+  std::string path = Temp() + "/vertexcolours.3dm";
+  ASSERT_TRUE(WriteFile({m}, path));
+
+  oracle::Result walk = oracle::Run("walk3dm.mjs", path, "");
+  EXPECT_EQ(0, walk.status) << walk.out;
+  EXPECT_NE(std::string::npos, walk.out.find("vertex colours: R=255 G=0 B=0 A=0; R=0 G=255 B=0 A=0; R=0 G=0 B=255 A=0"))
+      << walk.out;
+  std::string read = oracle::Content(path);
+  EXPECT_NE(std::string::npos, read.find("\"vertexColourCount\": 3")) << read;
+  EXPECT_NE(std::string::npos, read.find("\"normalCount\": 3")) << read;
+  EXPECT_NE(std::string::npos, read.find("\"textureCoordinateCount\": 3")) << read;
+  EXPECT_NE(std::string::npos, read.find("\"name\": \"ColorFromLayer\"")) << read;
+}
+
+TEST(Tvr3dmWriter, LargeMeshUsesFourByteIndicesAndCompressedArrays) {
+  REQUIRE_ORACLE();
+  OwnedMesh big = Grid(300);  // 90000 vertices: past the 2-byte face indices
+  big.objectColour = true;
+  big.c.assign(big.v.size() / 3 * 4, 7);
+  std::string path = Temp() + "/big.3dm";
+  ASSERT_TRUE(WriteFile({big}, path));
+  oracle::Result walk = oracle::Run("walk3dm.mjs", path, "--quiet");
+  EXPECT_EQ(0, walk.status) << walk.out;
+  std::string read = oracle::Content(path);
+  EXPECT_NE(std::string::npos, read.find("\"vertexCount\": 90000"));
+  EXPECT_NE(std::string::npos, read.find("\"quadCount\": 89401"));
+  EXPECT_NE(std::string::npos, read.find("\"vertexColourCount\": 90000"));
+  // The last vertex survives the round trip.
+  EXPECT_NE(std::string::npos, read.find("[299, 299, 0.5]"));
+}
+
+TEST(Tvr3dmWriter, EmptyListAndEmptyMeshMakeValidFiles) {
+  REQUIRE_ORACLE();
+  std::string path = Temp() + "/empty.3dm";
+  ASSERT_TRUE(WriteFile({}, path));
+  EXPECT_EQ(0, oracle::Run("walk3dm.mjs", path, "--quiet").status);
+  EXPECT_NE(std::string::npos, oracle::Content(path).find("\"objects\": []"));
+
+  ASSERT_TRUE(WriteFile({OwnedMesh()}, path));
+  oracle::Result walk = oracle::Run("walk3dm.mjs", path, "--quiet");
+  EXPECT_EQ(0, walk.status) << walk.out;
+}
+
+TEST(Tvr3dmWriter, RefusesMeshesItCannotStore) {
+  struct Case {
+    const char* what;
+    OwnedMesh mesh;
+  };
+  OwnedMesh outside = Coloured({0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, 1, 3, 3}, 1, 2, 3);
+  OwnedMesh negative = Coloured({0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, -1, 2, 2}, 1, 2, 3);
+  OwnedMesh noVertices = Coloured({}, {0, 0, 0, 0}, 1, 2, 3);
+  for (const Case& c : {Case{"index past the vertices", outside}, Case{"negative index", negative},
+                        Case{"faces without vertices", noVertices}}) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(tvr3dm::Build(Views({TwoMeshes()[0], c.mesh}), {}, &bytes, &error)) << c.what;
+    EXPECT_NE(std::string::npos, error.find("mesh 1")) << c.what << ": " << error;
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  tvr3dm::Options o = FixtureOptions();
+  o.objectIds.pop_back();
+  EXPECT_FALSE(tvr3dm::Build(Views(TwoMeshes()), o, &bytes, &error));
+}
+
+TEST(Tvr3dmWriter, FailedWriteLeavesNothingBehind) {
+  std::string dirTemplate = Temp() + "/failingXXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(&dirTemplate[0]));
+  std::string dir = dirTemplate;
+  std::string error;
+  std::vector<uint8_t> bytes(1000, 1);
+
+  // The target is a folder: the rename fails after the data was written.
+  std::string target = dir + "/target.3dm";
+  mkdir(target.c_str(), 0777);
+  EXPECT_FALSE(tvr3dm::WriteFileAtomically(target, bytes, &error));
+  EXPECT_NE(std::string::npos, error.find(target)) << error;
+  EXPECT_EQ(std::vector<std::string>{"target.3dm"}, FilesIn(dir));
+
+  // A folder that does not exist.
+  EXPECT_FALSE(tvr3dm::WriteFileAtomically(dir + "/missing/x.3dm", bytes, &error));
+  EXPECT_FALSE(tvr3dm::WriteFileAtomically("", bytes, &error));
+
+  // A good write replaces an older file whole.
+  std::string file = dir + "/file.3dm";
+  ASSERT_TRUE(tvr3dm::WriteFileAtomically(file, std::vector<uint8_t>(5000, 2), &error));
+  ASSERT_TRUE(tvr3dm::WriteFileAtomically(file, bytes, &error)) << error;
+  EXPECT_EQ(bytes, oracle::ReadBytes(file));
+  struct stat st;
+  ASSERT_EQ(0, stat(file.c_str(), &st));
+  EXPECT_NE(0u, st.st_mode & 0044u) << "the file keeps the usual permissions";
+}

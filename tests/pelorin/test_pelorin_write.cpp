@@ -1,0 +1,228 @@
+// Writing meshes to an SKP file through the staged 3DM file and the converter.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "corvash_key.h"
+#include "pelorin_test_support.h"
+
+using namespace pelorintest;
+
+namespace {
+
+const char kKey[] = "TESTKEYA";
+
+std::vector<std::string> RecordedArguments() {
+  std::vector<std::string> lines;
+  std::string text = ReadFile(TempDir() + "/corvash-command.txt");
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A little-endian 32-bit field of the converter's SKP container.
+unsigned Le32(const std::string& bytes, size_t at) {
+  unsigned value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+class PelorinWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveFile(StagedPath());
+    RemoveFile(record_);
+    RemoveFile(output_);
+  }
+  void TearDown() override { InstallConverter(""); }
+
+  // Installs a converter or skips the test when it is not built.
+  void Use(const std::string& program) {
+    if (!InstallConverter(program)) GTEST_SKIP() << program << " is not in " << ProgramsDir();
+  }
+
+  ScopedEnv key_{"TVR_CORVASH_KEY", kKey};
+  std::string record_ = TempDir() + "/corvash-command.txt";
+  std::string output_ = TempDir() + "/model.skp";
+};
+
+TEST_F(PelorinWriteTest, RealConverterWritesTheSkpFileAndRemovesTheStagedFile) {
+  Use("Corvash.exe");
+  ASSERT_EQ(1, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0)) << Utf8(TVRPelorin::GetError());
+  EXPECT_FALSE(FileExists(StagedPath()));
+  std::string skp = ReadFile(output_);
+  ASSERT_GE(skp.size(), 32u);
+  EXPECT_EQ(8u, Le32(skp, 12));  // the SKP version
+  EXPECT_EQ(2u, Le32(skp, 20));  // the objects
+
+  // The one-mesh form writes through the list form, over the earlier file.
+  ASSERT_EQ(1, TVRPelorin::MeshToSKP(QuadMesh(), Text(output_), 3, 0)) << Utf8(TVRPelorin::GetError());
+  EXPECT_FALSE(FileExists(StagedPath()));
+  skp = ReadFile(output_);
+  ASSERT_GE(skp.size(), 32u);
+  EXPECT_EQ(3u, Le32(skp, 12));
+  EXPECT_EQ(1u, Le32(skp, 20));
+}
+
+TEST_F(PelorinWriteTest, MissingConverterFailsAfterRemovingTheOldOutput) {
+  InstallConverter("");
+  std::string emptyBin = TempDir() + "/empty-bin";
+  mkdir(emptyBin.c_str(), 0755);
+  ScopedEnv path("PATH", emptyBin.c_str());
+  WriteFile(output_, "old SKP file");
+
+  EXPECT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0));
+  EXPECT_EQ("Unable to create process", Utf8(TVRPelorin::GetError()));
+  EXPECT_FALSE(FileExists(output_));
+  EXPECT_TRUE(FileExists(StagedPath()));
+}
+
+TEST_F(PelorinWriteTest, NoOutputFailsAndKeepsTheStagedFile) {
+  Use("fake_corvash_nothing");
+  EXPECT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0));
+  EXPECT_EQ("Unable to create file " + output_, Utf8(TVRPelorin::GetError()));
+  EXPECT_TRUE(FileExists(StagedPath()));
+
+  // An empty output path is passed on as it is.
+  EXPECT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(""), 8, 0));
+  EXPECT_EQ("Unable to create file ", Utf8(TVRPelorin::GetError()));
+}
+
+TEST_F(PelorinWriteTest, OutputCountsWhateverTheExitCodeAndKeepsTheLastFailure) {
+  TVRPelorin::SetError(_T("Unable to create file %s"), _T("earlier.skp"));
+  Use("fake_corvash_fail");
+  EXPECT_EQ(1, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0));
+  EXPECT_TRUE(FileExists(output_));
+  EXPECT_FALSE(FileExists(StagedPath()));
+  EXPECT_EQ("Unable to create file earlier.skp", Utf8(TVRPelorin::GetError()));
+}
+
+TEST_F(PelorinWriteTest, CommandLineCarriesPathsTaskKeyAndParameters) {
+  Use("fake_corvash_record");
+  struct Case {
+    int version, second;
+    const char* parameters;
+  };
+  const Case cases[] = {{8, 0, "/P8|0"}, {-1, 0, "/P-1|0"}, {2, 17, "/P2|17"}, {3, -5, "/P3|-5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    ASSERT_EQ(1, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), c.version, c.second));
+    // The staged path is formed the Windows way: TEMP, a backslash, the name.
+    const std::vector<std::string> expected = {"Corvash.exe", "/I" + TempDir() + "\\TVRTemp.3dm", "/O" + output_,
+                                               "/TWriteSKPFile", std::string("/K") + kKey, c.parameters};
+    std::vector<std::string> args = RecordedArguments();
+    ASSERT_FALSE(args.empty());
+    args[0] = args[0].substr(args[0].rfind('/') + 1);
+    EXPECT_EQ(expected, args);
+  }
+}
+
+TEST_F(PelorinWriteTest, CallCorvashPassesAnyTaskAndLeavesOutEmptyParameters) {
+  Use("fake_corvash_record");
+  std::string input = TempDir() + "/some input.3dm";
+  ASSERT_EQ(1, TVRPelorin::CallCorvash(Text(input), Text(output_), _T("ReadSKPFile"), _T("")));
+  std::vector<std::string> args = RecordedArguments();
+  ASSERT_EQ(5u, args.size());
+  EXPECT_EQ("/I" + input, args[1]);
+  EXPECT_EQ("/TReadSKPFile", args[3]);
+  EXPECT_EQ(std::string("/K") + kKey, args[4]);
+}
+
+TEST_F(PelorinWriteTest, AccessKeyDefaultsToTheConverterConstant) {
+  Use("fake_corvash_record");
+  ScopedEnv noKey("TVR_CORVASH_KEY", nullptr);
+  ASSERT_EQ(1, TVRPelorin::CallCorvash(Text(StagedPath()), Text(output_), _T("WriteSKPFile"), _T("8|0")));
+  std::vector<std::string> args = RecordedArguments();
+  ASSERT_EQ(6u, args.size());
+  EXPECT_EQ(std::string("/K") + CORVASH_DEFAULT_KEY, args[4]);
+}
+
+TEST_F(PelorinWriteTest, StagingFailureLeavesTheOutputUntouched) {
+  Use("fake_corvash_record");
+  const char* temps[] = {"/nonexistent-folder/for-staging", nullptr};
+  for (const char* temp : temps) {
+    SCOPED_TRACE(temp ? temp : "TEMP unset");
+    WriteFile(output_, "old SKP file");
+    ScopedEnv env("TEMP", temp);
+    EXPECT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0));
+    EXPECT_EQ("Unable to write SKP file", Utf8(TVRPelorin::GetError()));
+    EXPECT_EQ("old SKP file", ReadFile(output_));
+    EXPECT_FALSE(FileExists(record_));
+  }
+}
+
+TEST_F(PelorinWriteTest, PathWithADoubleQuoteIsRefusedBeforeAnythingHappens) {
+  Use("fake_corvash_record");
+  std::string quoted = TempDir() + "/a\" -x.skp";
+  struct Case {
+    std::string input, output;
+  };
+  const Case cases[] = {{StagedPath(), quoted}, {quoted, output_}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    WriteFile(c.output, "old SKP file");
+    EXPECT_EQ(0, TVRPelorin::CallCorvash(Text(c.input), Text(c.output), _T("WriteSKPFile"), _T("8|0")));
+    EXPECT_EQ("Unable to create process", Utf8(TVRPelorin::GetError()));
+    EXPECT_EQ("old SKP file", ReadFile(c.output));
+    EXPECT_FALSE(FileExists(record_));
+  }
+  RemoveFile(quoted);
+}
+
+TEST_F(PelorinWriteTest, CommandLineMustFitItsBuffer) {
+  Use("fake_corvash_record");
+  std::string input = StagedPath();
+  // Everything but the parameters, then " /P" and the parameters.
+  size_t fixed = std::string("Corvash.exe /I\"" + input + "\" /O\"" + output_ + "\" /TWriteSKPFile /K").size() +
+                 std::string(kKey).size() + 3;
+  ASSERT_LT(fixed, 1000u);
+  std::string fits(1023 - fixed, '9');
+  std::string tooLong(1024 - fixed, '9');
+
+  WriteFile(output_, "old SKP file");
+  EXPECT_EQ(0, TVRPelorin::CallCorvash(Text(input), Text(output_), _T("WriteSKPFile"), Text(tooLong)));
+  EXPECT_EQ("Unable to create process", Utf8(TVRPelorin::GetError()));
+  EXPECT_EQ("old SKP file", ReadFile(output_));
+  EXPECT_FALSE(FileExists(record_));
+
+  ASSERT_EQ(1, TVRPelorin::CallCorvash(Text(input), Text(output_), _T("WriteSKPFile"), Text(fits)))
+      << Utf8(TVRPelorin::GetError());
+  std::vector<std::string> args = RecordedArguments();
+  ASSERT_EQ(6u, args.size());
+  EXPECT_EQ("/P" + fits, args[5]);
+}
+
+// The staged file read by openNURBS itself holds the meshes as they were given.
+TEST_F(PelorinWriteTest, StagedFileReadsBackInOpenNurbs) {
+  const char* oracle = std::getenv("TVR_ORACLE_DIR");
+  if (!oracle || !*oracle) GTEST_SKIP() << "TVR_ORACLE_DIR is not set";
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is missing";
+  Use("fake_corvash_nothing");
+  ASSERT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0));
+  ASSERT_TRUE(FileExists(StagedPath()));
+
+  auto objects = [&](const std::string& file) {
+    std::string json = TempDir() + "/oracle.json";
+    std::string command = "node '" + std::string(oracle) + "/read3dm.mjs' '" + file + "' --no-ids > '" + json + "'";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    std::string text = ReadFile(json);
+    size_t at = text.find("\"objects\"");
+    return at == std::string::npos ? std::string() : text.substr(at);
+  };
+  std::string reference = std::string(std::getenv("TVR_SHARED_DIR")) + "/testdata/3dm/minimal-v4-two-meshes.3dm";
+  std::string expected = objects(reference);
+  ASSERT_NE("", expected);
+  EXPECT_EQ(expected, objects(StagedPath()));
+}
+
+}  // namespace
