@@ -84,7 +84,6 @@ script=$work/export.scr
   if [ -n "$solids" ]; then cat "$solids"; echo; fi
   echo "Tessary"
   echo "ALL"
-  echo "DONE"
   echo "\"$output\""
   [ ! -e "$output" ] || echo "Yes"
   echo "200=\"SketchUp $version\" 1022=$resolution OK"

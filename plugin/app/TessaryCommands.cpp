@@ -4,6 +4,12 @@
 #include "acrxEntryPoint.h"
 #include "TessaryCommands.h"
 
+void TessaryCommand()
+{
+    BuildProductCaption();
+    ExportSelectionToSKP();
+}
+
 void TessaryHelpCommand()
 {
     ShowTessaryHelp();
@@ -14,6 +20,10 @@ void TessaryAboutCommand()
     ShowTessaryAbout();
 }
 
+static const CommandTableEntry s_tessaryEntry = {
+    _T("TVR_Tessary"), _T("_Tessary"), _T("Tessary"), ACRX_CMD_TRANSPARENT,
+    TessaryCommand, NULL, static_cast<UINT>(-1), NULL, NULL};
+
 static const CommandTableEntry s_tessaryHelpEntry = {
     _T("TVR_Tessary"), _T("_TessaryHelp"), _T("TessaryHelp"), ACRX_CMD_TRANSPARENT,
     TessaryHelpCommand, NULL, static_cast<UINT>(-1), NULL, NULL};
@@ -22,8 +32,8 @@ static const CommandTableEntry s_tessaryAboutEntry = {
     _T("TVR_Tessary"), _T("_TessaryAbout"), _T("TessaryAbout"), ACRX_CMD_TRANSPARENT,
     TessaryAboutCommand, NULL, static_cast<UINT>(-1), NULL, NULL};
 
-// The export entry ("_Tessary") takes the first place.
 ACRX_COMMAND_SECTION static const CommandTableEntry* const s_commandTable[] = {
+    &s_tessaryEntry,
     &s_tessaryHelpEntry,
     &s_tessaryAboutEntry,
 };

@@ -15,6 +15,11 @@ void LoadTessaryMenu();
 void ShowTessaryHelp();
 void ShowTessaryAbout();
 
+// The export: selection, file, options, conversion, SKP file. 1 when the
+// file was written.
+int ExportSelectionToSKP();
+
 // Command handlers of the command table.
+void TessaryCommand();
 void TessaryHelpCommand();
 void TessaryAboutCommand();

@@ -23,6 +23,8 @@
 #include "dbmain.h"
 #include "dbsymtb.h"
 #include "dbents.h"
+#include "dbsol3d.h"
+#include "dbbody.h"
 #include "dbapserv.h"
 #include "adslib.h"
 #include "accmd.h"

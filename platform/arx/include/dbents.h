@@ -132,3 +132,5 @@ class AcDbFace : public AcDbEntity {
 };
 
 #include "dbvertex.h"
+#include "dbsolid.h"
+#include "dbpolymesh.h"

@@ -10,6 +10,7 @@
 
 #include "adslib.h"
 #include "dbmain.h"
+#include "tvr_arx_input.h"
 
 namespace tvrarx {
 

@@ -67,9 +67,11 @@ struct resbuf* acutBuildList(int rtype, ...) {
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
   for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(ap, int)) {
-    resbuf* rb = acutNewRb(type);
+    // RTDXF0 stands for group code 0, which would end the list.
+    const int code = type == RTDXF0 ? 0 : type;
+    resbuf* rb = acutNewRb(code);
     if (!rb) break;
-    switch (type) {
+    switch (code) {
       case RTREAL:
       case RTANG:
         rb->resval.rreal = va_arg(ap, double);
@@ -99,7 +101,7 @@ struct resbuf* acutBuildList(int rtype, ...) {
       case RTT:
         break;
       default:
-        if (OwnsString(type)) {
+        if (OwnsString(code)) {
           const ACHAR* text = va_arg(ap, const ACHAR*);
           rb->resval.rstring = acutStrdup(text ? text : L"");
         } else {

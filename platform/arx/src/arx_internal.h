@@ -52,6 +52,10 @@ class CommandArgs;
 namespace internal {
 int DxfInCommand(CommandArgs& args);
 int MenuLoadCommand(CommandArgs& args);
+// "_box", "_sphere", "_cylinder" (src/solid_commands.cpp).
+int BoxCommand(CommandArgs& args);
+int SphereCommand(CommandArgs& args);
+int CylinderCommand(CommandArgs& args);
 
 }  // namespace internal
 }  // namespace tvrarx

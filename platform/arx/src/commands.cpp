@@ -157,6 +157,9 @@ void EnsureBuiltins() {
   DefineBuiltinCommand(L"ZOOM", ZoomCommand);
   DefineBuiltinCommand(L"DXFIN", DxfInCommand);
   DefineBuiltinCommand(L"MENULOAD", MenuLoadCommand);
+  DefineBuiltinCommand(L"BOX", BoxCommand);
+  DefineBuiltinCommand(L"SPHERE", SphereCommand);
+  DefineBuiltinCommand(L"CYLINDER", CylinderCommand);
 }
 
 }  // namespace internal

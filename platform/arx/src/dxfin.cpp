@@ -1,6 +1,7 @@
 // "_dxfin": a DXF file into model space of the working database.
 //
-// Entity types read so far: LINE, CIRCLE, POINT, 3DFACE, each with its
+// Entity types read so far: LINE, CIRCLE, POINT, 3DFACE, SOLID, and
+// POLYLINE polyface and polygon meshes (dxfin_meshes.cpp), each with its
 // layer (created, with its colour, from the file's LAYER table or on first
 // use) and colour (index, by layer, by block, or true colour). A new type
 // is a further DL_CreationAdapter override in TvrDxfReader.
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "arx_internal.h"
+#include "dxfin_meshes.h"
 #include "acutads.h"
 #include "tvr_arx.h"
 #include "tvr_format.h"
@@ -21,6 +23,8 @@ class TvrDxfReader : public DL_CreationAdapter {
   explicit TvrDxfReader(AcDbDatabase* db) : m_db(db) {}
 
   int added() const { return m_added; }
+  // The reader of the file, for group codes dxflib does not hand over.
+  void setDxf(DL_Dxf* dxf) { m_dxf = dxf; }
 
   void addLayer(const DL_LayerData& data) override {
     AcDbObjectId id = Layer(data.name);
@@ -40,6 +44,7 @@ class TvrDxfReader : public DL_CreationAdapter {
     layer->setIsOff(data.off || color < 0);
     layer->setIsFrozen((data.flags & 1) != 0);
     layer->setIsLocked((data.flags & 4) != 0);
+    KeepHandle(id);
     layer->close();
   }
 
@@ -57,6 +62,56 @@ class TvrDxfReader : public DL_CreationAdapter {
   void add3dFace(const DL_3dFaceData& d) override {
     Add(new AcDbFace(AcGePoint3d(d.x[0], d.y[0], d.z[0]), AcGePoint3d(d.x[1], d.y[1], d.z[1]),
                      AcGePoint3d(d.x[2], d.y[2], d.z[2]), AcGePoint3d(d.x[3], d.y[3], d.z[3])));
+  }
+
+  void addSolid(const DL_SolidData& d) override {
+    Add(new AcDbSolid(AcGePoint3d(d.x[0], d.y[0], d.z[0]), AcGePoint3d(d.x[1], d.y[1], d.z[1]),
+                      AcGePoint3d(d.x[2], d.y[2], d.z[2]), AcGePoint3d(d.x[3], d.y[3], d.z[3])));
+  }
+
+  // Polyface and polygon meshes: the POLYLINE, its VERTEX records, SEQEND.
+  void addPolyline(const DL_PolylineData& d) override {
+    FinishMesh();
+    if (m_meshes.start(d.flags, Group(71), Group(72))) m_meshAttributes = getAttributes();
+  }
+
+  // VERTEX records are followed group by group: dxflib hands over neither
+  // their flags nor the face records of polyface meshes.
+  void processCodeValuePair(unsigned int code, const std::string& value) override {
+    if (code == 0) {
+      if (m_vertex.open && m_meshes.active())
+        m_meshes.vertex(AcGePoint3d(m_vertex.xyz[0], m_vertex.xyz[1], m_vertex.xyz[2]), m_vertex.flags,
+                        m_vertex.numbers);
+      m_vertex = PendingVertex();
+      m_vertex.open = value == "VERTEX";
+      return;
+    }
+    if (!m_vertex.open) return;
+    if (code == 10 || code == 20 || code == 30)
+      m_vertex.xyz[code / 10 - 1] = std::atof(value.c_str());
+    else if (code == 70)
+      m_vertex.flags = std::atoi(value.c_str());
+    else if (code >= 71 && code <= 74)
+      m_vertex.numbers[code - 71] = std::atoi(value.c_str());
+  }
+
+  void endSequence() override { FinishMesh(); }
+
+  // Block definitions are not read: their entities stay out of model space.
+  void addBlock(const DL_BlockData&) override { m_inBlock = true; }
+  void endBlock() override {
+    FinishMesh();
+    m_inBlock = false;
+  }
+
+  // A mesh whose SEQEND never came.
+  void FinishMesh() {
+    AcDbEntity* mesh = m_meshes.finish();
+    if (!mesh) return;
+    DL_Attributes current = getAttributes();
+    setAttributes(m_meshAttributes);
+    Add(mesh);
+    setAttributes(current);
   }
 
  private:
@@ -85,7 +140,22 @@ class TvrDxfReader : public DL_CreationAdapter {
     return id;
   }
 
+  // The file's handle (group 5) names the object at the command line too.
+  void KeepHandle(const AcDbObjectId& id) {
+    if (attributes.getHandle() > 0) {
+      wchar_t hex[20];
+      swprintf(hex, 20, L"%X", static_cast<unsigned>(attributes.getHandle()));
+      tvrarx::SetHandle(id, hex);
+    }
+  }
+
+  int Group(int code) { return m_dxf ? m_dxf->getIntValue(code, 0) : 0; }
+
   void Add(AcDbEntity* ent) {
+    if (m_inBlock) {
+      delete ent;
+      return;
+    }
     ent->setDatabaseDefaults(m_db);
     ent->setLayer(Layer(attributes.getLayer()));
     int color = attributes.getColor();
@@ -111,6 +181,7 @@ class TvrDxfReader : public DL_CreationAdapter {
       return;
     }
     if (space->appendAcDbEntity(ent) == Acad::eOk) {
+      KeepHandle(ent->objectId());
       ent->close();
       ++m_added;
     } else {
@@ -121,6 +192,16 @@ class TvrDxfReader : public DL_CreationAdapter {
 
   AcDbDatabase* m_db;
   int m_added = 0;
+  DL_Dxf* m_dxf = nullptr;
+  bool m_inBlock = false;
+  tvrarx::internal::DxfMeshBuilder m_meshes;
+  DL_Attributes m_meshAttributes;
+  struct PendingVertex {
+    bool open = false;
+    double xyz[3] = {0, 0, 0};
+    int flags = 0;
+    int numbers[4] = {0, 0, 0, 0};
+  } m_vertex;
 };
 
 }  // namespace
@@ -141,7 +222,10 @@ int DxfInCommand(CommandArgs& args) {
   }
   TvrDxfReader reader(acdbHostApplicationServices()->workingDatabase());
   DL_Dxf dxf;
-  if (!dxf.in(hostPath, &reader)) {
+  reader.setDxf(&dxf);
+  const bool read = dxf.in(hostPath, &reader);
+  reader.FinishMesh();
+  if (!read) {
     acutPrintf(L"\nThe DXF file %s could not be read.\n", path.c_str());
     return RTERROR;
   }

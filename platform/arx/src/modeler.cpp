@@ -113,19 +113,20 @@ Acad::ErrorStatus WriteStl(const void* body, const ACHAR* fileName, bool ascii) 
   AcDbExtents ext;
   Acad::ErrorStatus es = Extents(body, ext);
   if (es != Acad::eOk) return es;
-  const AcGeVector3d size = ext.maxPoint() - ext.minPoint();
-  const double diagonal = size.length();
+  const double diagonal = (ext.maxPoint() - ext.minPoint()).length();
   // Wholly in the positive octant, up to rounding of a solid moved to touch it.
   const double slack = 1e-9 * std::max(1.0, diagonal);
   if (ext.minPoint().x < -slack || ext.minPoint().y < -slack || ext.minPoint().z < -slack)
     return Acad::eInvalidExtents;
 
-  // Fineness follows FACETRES (f): angular deflection 0.25 / f radians (at
-  // most pi/2), linear deflection 0.01 * diagonal / f.
+  // Fineness follows FACETRES (f): angular deflection 0.5 / sqrt(f) radians
+  // (at most pi/4), linear deflection 0.01 * diagonal / f (at most a tenth
+  // of the diagonal).
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   const double f = db ? db->facetres() : 0.5;
-  const double angular = std::min(M_PI / 2, 0.25 / f);
-  const double linear = std::max(1e-7, 0.01 * std::max(diagonal, 1e-6) / f);
+  const double size = std::max(diagonal, 1e-6);
+  const double angular = std::min(M_PI / 4, 0.5 / std::sqrt(f));
+  const double linear = std::min(0.1 * size, 0.01 * size / f);
 
   std::vector<Facet> facets;
   try {
@@ -168,7 +169,7 @@ Acad::ErrorStatus WriteStl(const void* body, const ACHAR* fileName, bool ascii) 
 
   std::vector<unsigned char> out;
   if (ascii) {
-    std::string text = "solid AutoCAD\n";
+    std::string text = "solid stlout\n";
     char line[256];
     for (const Facet& fc : facets) {
       std::snprintf(line, sizeof line, "  facet normal %e %e %e\n    outer loop\n", fc.n[0], fc.n[1], fc.n[2]);
@@ -179,7 +180,7 @@ Acad::ErrorStatus WriteStl(const void* body, const ACHAR* fileName, bool ascii) 
       }
       text += "    endloop\n  endfacet\n";
     }
-    text += "endsolid AutoCAD\n";
+    text += "endsolid stlout\n";
     out.assign(text.begin(), text.end());
   } else {
     static const char kHeader[] = "Binary STL of a 3D solid";

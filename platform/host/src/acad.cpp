@@ -45,8 +45,8 @@ const char kUsageTail[] =
     "  --help           Show this text.\n"
     "\n"
     "Commands: those of the loaded modules, by global name (\"_TessaryAbout\") or\n"
-    "local name (\"TessaryAbout\"), and the built-in DXFIN, ZOOM, MENULOAD; QUIT\n"
-    "ends the session.\n"
+    "local name (\"TessaryAbout\"), and the built-in DXFIN, ZOOM, MENULOAD and the\n"
+    "solids BOX, SPHERE, CYLINDER; QUIT ends the session.\n"
     "\n"
     "Exit status: 0 done; 1 bad options, a script or drawing that cannot be read,\n"
     "or a module that cannot be loaded; 2 an unknown command in the script.\n";

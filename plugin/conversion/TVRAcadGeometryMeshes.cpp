@@ -1,0 +1,201 @@
+// TVRAcadGeometry: 3D faces, 2D solids, polyface and polygon meshes to
+// openNURBS meshes.
+#include "TVRAcadGeometry.h"
+
+#include <stdlib.h>
+#include <wchar.h>
+
+#include <vector>
+
+#include "TVRMesh.h"
+#include "gegbl.h"
+
+namespace
+{
+
+ON_3dPoint ToOn(const AcGePoint3d& p)
+{
+    return ON_3dPoint(p.x, p.y, p.z);
+}
+
+// The sub-entity the iterator stands on, opened for read as that class.
+// A sub-entity of a mesh that is in no database has no id: it is read in
+// place (and must not be closed). NULL when it is not of that class.
+template <class T>
+T* OpenSubentity(AcDbObjectIterator* it, bool& opened)
+{
+    opened = false;
+    AcDbObjectId id = it->objectId();
+    if (id.isNull())
+        return T::cast(it->entity());
+    AcDbObject* pObj = NULL;
+    if (acdbOpenObject(pObj, id, AcDb::kForRead, false, T::desc()) != Acad::eOk)
+        return NULL;
+    opened = true;
+    return static_cast<T*>(pObj);
+}
+
+template <class T>
+void CloseSubentity(T* pObj, bool opened)
+{
+    if (opened)
+        pObj->close();
+}
+
+// The polyface and polygon mesh result: cleaned, then kept only if valid.
+int CleanAndAssign(ON_Mesh& local, ON_Mesh& mesh)
+{
+    local.CullUnusedVertices();
+    local.CullDegenerateFaces();
+    local.Compact();
+    if (!local.IsValid())
+    {
+        TVRAcadGeometry::SetError(_T("Invalid mesh"));
+        return 0;
+    }
+    mesh = local;
+    return 1;
+}
+
+}  // namespace
+
+int TVRAcadGeometry::FaceToMesh(AcDbFace* pFace, ON_Mesh& mesh)
+{
+    AcGePoint3d p[4];
+    for (Adesk::UInt16 i = 0; i < 4; i++)
+        pFace->getVertexAt(i, p[i]);
+    ON_Mesh local;
+    if (p[2].isEqualTo(p[3], AcGeContext::gTol))
+        TVRMesh::AddTriangle(local, ToOn(p[0]), ToOn(p[1]), ToOn(p[2]));
+    else
+        TVRMesh::AddQuad(local, ToOn(p[0]), ToOn(p[1]), ToOn(p[2]), ToOn(p[3]));
+    mesh = local;
+    return 1;
+}
+
+int TVRAcadGeometry::Solid2dToMesh(AcDbSolid* pSolid, ON_Mesh& mesh)
+{
+    AcGePoint3d p[4];
+    for (Adesk::UInt16 i = 0; i < 4; i++)
+        pSolid->getPointAt(i, p[i]);
+    ON_Mesh local;
+    if (p[2].isEqualTo(p[3], AcGeContext::gTol))
+        TVRMesh::AddTriangle(local, ToOn(p[0]), ToOn(p[1]), ToOn(p[2]));
+    else  // a 2D solid's outline runs 0, 1, 3, 2
+        TVRMesh::AddQuad(local, ToOn(p[0]), ToOn(p[1]), ToOn(p[3]), ToOn(p[2]));
+    mesh = local;
+    return 1;
+}
+
+int TVRAcadGeometry::PolyFaceMeshToMesh(AcDbPolyFaceMesh* pPolyFace, ON_Mesh& mesh)
+{
+    const Adesk::Int16 nF = pPolyFace->numFaces();
+    const Adesk::Int16 nV = pPolyFace->numVertices();
+    ON_Mesh local(nF, nV, false, false);
+
+    // The vertices come first, then the face records.
+    AcDbObjectIterator* it = pPolyFace->vertexIterator();
+    int i = 0;
+    int j = 0;
+    for (it->start(); !it->done(); it->step(), i++)
+    {
+        bool opened = false;
+        if (i < nV)
+        {
+            AcDbPolyFaceMeshVertex* pVertex = OpenSubentity<AcDbPolyFaceMeshVertex>(it, opened);
+            if (pVertex == NULL)
+                continue;
+            local.SetVertex(i, ToOn(pVertex->position()));
+            CloseSubentity(pVertex, opened);
+        }
+        else
+        {
+            AcDbFaceRecord* pFace = OpenSubentity<AcDbFaceRecord>(it, opened);
+            if (pFace == NULL)
+                continue;
+            Adesk::Int16 k[4] = {0, 0, 0, 0};
+            for (Adesk::UInt16 c = 0; c < 4; c++)
+                pFace->getVertexAt(c, k[c]);
+            // 1-based numbers; a negative one only hides an edge.
+            const Adesk::Int16 a = static_cast<Adesk::Int16>(abs(k[0]) - 1);
+            const Adesk::Int16 b = static_cast<Adesk::Int16>(abs(k[1]) - 1);
+            const Adesk::Int16 c = static_cast<Adesk::Int16>(abs(k[2]) - 1);
+            if (k[3] == 0)
+                local.SetTriangle(j, a, b, c);
+            else
+                local.SetQuad(j, a, b, c, static_cast<Adesk::Int16>(abs(k[3]) - 1));
+            CloseSubentity(pFace, opened);
+            j++;
+        }
+    }
+    delete it;
+    return CleanAndAssign(local, mesh);
+}
+
+int TVRAcadGeometry::PolygonMeshToMesh(AcDbPolygonMesh* pPolygonMesh, ON_Mesh& mesh)
+{
+    const Adesk::Int16 M = pPolygonMesh->mSize();
+    const Adesk::Int16 N = pPolygonMesh->nSize();
+    const bool closedM = pPolygonMesh->isMClosed() == Adesk::kTrue;
+    const bool closedN = pPolygonMesh->isNClosed() == Adesk::kTrue;
+    if (M < 1 || N < 1)
+    {
+        SetError(_T("Invalid mesh"));
+        return 0;
+    }
+    const int T = M * N;
+
+    // The grid, row by row. The vertices of a smoothed surface are not
+    // part of it; P is never written beyond its T points.
+    std::vector<ON_3dPoint> P(static_cast<size_t>(T));
+    int count = 0;
+    AcDbObjectIterator* it = pPolygonMesh->vertexIterator();
+    for (it->start(); !it->done() && count < T; it->step())
+    {
+        bool opened = false;
+        AcDbPolygonMeshVertex* pVertex = OpenSubentity<AcDbPolygonMeshVertex>(it, opened);
+        if (pVertex == NULL)
+            continue;
+        if (pVertex->vertexType() != AcDb::k3dFitVertex)
+            P[static_cast<size_t>(count++)] = ToOn(pVertex->position());
+        CloseSubentity(pVertex, opened);
+    }
+    delete it;
+    if (count < T)
+    {
+        // A grid with holes would give faces at invented places.
+        SetError(_T("Invalid mesh"));
+        return 0;
+    }
+
+    ON_Mesh local;
+    const int last = (M - 1) * N;
+    for (int d = 0; d < T; d++)
+    {
+        const int r = (d + 1) % N;
+        if (r != 0 && d < last)
+            TVRMesh::AddQuad(local, P[d], P[d + 1], P[d + N + 1], P[d + N]);
+        else if (r == 0 && closedN && d < last)
+            TVRMesh::AddQuad(local, P[d], P[d + 1 - N], P[d + 1], P[d + N]);
+        if (d >= last && closedM && d != T - 1)
+            TVRMesh::AddQuad(local, P[d], P[d + 1], P[d + 1 - last], P[d - last]);
+    }
+    if (closedM && closedN)
+        TVRMesh::AddQuad(local, P[N - 1], P[T - 1], P[(M - 1) * N], P[0]);
+    return CleanAndAssign(local, mesh);
+}
+
+int TVRAcadGeometry::MeshEntityToMesh(AcDbEntity* pEntity, ON_Mesh& mesh)
+{
+    const ACHAR* name = pEntity ? pEntity->isA()->name() : L"";
+    if (wcscmp(name, L"AcDbFace") == 0)
+        return FaceToMesh(static_cast<AcDbFace*>(pEntity), mesh);
+    if (wcscmp(name, L"AcDbSolid") == 0)
+        return Solid2dToMesh(static_cast<AcDbSolid*>(pEntity), mesh);
+    if (wcscmp(name, L"AcDbPolyFaceMesh") == 0)
+        return PolyFaceMeshToMesh(static_cast<AcDbPolyFaceMesh*>(pEntity), mesh);
+    if (wcscmp(name, L"AcDbPolygonMesh") == 0)
+        return PolygonMeshToMesh(static_cast<AcDbPolygonMesh*>(pEntity), mesh);
+    SetError(_T("Entity is not a 3D Face, 2D Solid, PolyFace Mesh or Polygon Mesh"));
+    return 0;
+}

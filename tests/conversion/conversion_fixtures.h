@@ -1,0 +1,138 @@
+// Drawing fixtures shared by the conversion tests: entities added to the
+// working database of the host stand-in, and small readers of the results.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "arxHeaders.h"
+#include "dbbody.h"
+#include "dbsol3d.h"
+#include "opennurbs.h"
+#include "tvr_arx.h"
+#include "tvr_format.h"
+#include "tvr_ui.h"
+
+namespace fixtures {
+
+inline std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+inline std::string TempStl() { return Env("TEMP") + "/TVRTemp.stl"; }
+
+// Appends a new entity to model space, closes it and returns its id.
+inline AcDbObjectId Add(AcDbEntity* entity) {
+  AcDbBlockTable* blocks = nullptr;
+  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForRead);
+  AcDbBlockTableRecord* space = nullptr;
+  blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+  blocks->close();
+  AcDbObjectId id;
+  EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
+  space->close();
+  entity->close();
+  return id;
+}
+
+inline void Erase(const AcDbObjectId& id) {
+  AcDbEntity* e = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(e, id, AcDb::kForWrite));
+  e->erase();
+  e->close();
+}
+
+// Ids of model space: every entity, or only those not erased.
+inline std::vector<AcDbObjectId> ModelSpace(bool withErased) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTable* blocks = nullptr;
+  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForRead);
+  AcDbBlockTableRecord* space = nullptr;
+  blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+  blocks->close();
+  AcDbBlockTableRecordIterator* it = nullptr;
+  space->newIterator(it, true, !withErased);
+  for (; !it->done(); it->step(true, !withErased)) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  space->close();
+  return ids;
+}
+
+inline AcDbFace* Face(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, const AcGePoint3d& d) {
+  return new AcDbFace(a, b, c, d);
+}
+
+inline AcDbFace* UnitFace() {
+  return Face(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+}
+
+// A polyface mesh from 1-based face records (signs kept).
+inline AcDbPolyFaceMesh* PolyFace(const std::vector<AcGePoint3d>& vertices,
+                                  const std::vector<std::vector<int>>& records) {
+  AcDbPolyFaceMesh* mesh = new AcDbPolyFaceMesh;
+  for (const AcGePoint3d& p : vertices) mesh->appendVertex(new AcDbPolyFaceMeshVertex(p));
+  for (const std::vector<int>& r : records)
+    mesh->appendFaceRecord(new AcDbFaceRecord(static_cast<Adesk::Int16>(r[0]), static_cast<Adesk::Int16>(r[1]),
+                                              static_cast<Adesk::Int16>(r[2]), static_cast<Adesk::Int16>(r[3])));
+  return mesh;
+}
+
+inline bool SetFacetres(double value) {
+  resbuf rb;
+  rb.restype = RTREAL;
+  rb.resval.rreal = value;
+  return acedSetVar(L"FACETRES", &rb) == RTNORM;
+}
+
+inline double Facetres() {
+  resbuf rb;
+  rb.restype = RTREAL;
+  rb.resval.rreal = -1;
+  acedGetVar(L"FACETRES", &rb);
+  return rb.resval.rreal;
+}
+
+// A box of the given size whose extents start at the given corner.
+inline AcDb3dSolid* Box(const AcGePoint3d& minCorner, double x, double y, double z) {
+  AcDb3dSolid* s = new AcDb3dSolid;
+  s->createBox(x, y, z);
+  s->transformBy(AcGeMatrix3d::translation(AcGeVector3d(minCorner.x + x / 2, minCorner.y + y / 2, minCorner.z + z / 2)));
+  return s;
+}
+
+inline ON_BoundingBox Box(const ON_Mesh& mesh) {
+  ON_BoundingBox b;
+  mesh.GetBBox(&b.m_min.x, &b.m_max.x, false);
+  return b;
+}
+
+// The mesh's face f as its corner locations.
+inline std::vector<ON_3fPoint> Corners(const ON_Mesh& mesh, int f) {
+  std::vector<ON_3fPoint> c;
+  const ON_MeshFace& face = mesh.m_F[f];
+  const int n = face.IsTriangle() ? 3 : 4;
+  for (int k = 0; k < n; ++k) c.push_back(mesh.m_V[face.vi[k]]);
+  return c;
+}
+
+inline std::string Utf8(const CString& text) { return TvrWideToUtf8(std::wstring(text.GetString())); }
+
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tvrarx::ResetDatabase();
+    tvrarx::ResetSysVars();
+    tvrui::ClearAnswers();
+    tvrui::ClearTranscript();
+  }
+};
+
+}  // namespace fixtures
