@@ -10,5 +10,10 @@ apt-get install -y --no-install-recommends \
   zlib1g-dev \
   g++-multilib lib32z1-dev qemu-user \
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
-  libdxflib-dev \
-  nodejs npm
+  libdxflib-dev
+# Node.js runs the 3DM oracle in the tests. A machine may already carry its
+# own Node.js build, whose package conflicts with the distribution's npm:
+# install the distribution's only where there is none.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  apt-get install -y --no-install-recommends nodejs npm
+fi
