@@ -3,6 +3,8 @@
 #   build/normal  64-bit, wide characters, everything
 #   build/asan    the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/m32     32-bit, narrow characters: the library side, run through qemu-i386
+#   build/m32-ubsan  the same under UndefinedBehaviorSanitizer (AddressSanitizer
+#                 does not run under the emulator)
 # Fails on the first tree that does not build or pass.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,4 +44,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 configure m32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DTVR_NATIVE_BIN="$build/normal/bin"
 run_tree m32
+
+configure m32-ubsan -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DTVR_NATIVE_BIN="$build/normal/bin" \
+  -DTVR_SANITIZE_UNDEFINED=ON
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tree m32-ubsan
 echo "all trees passed"

@@ -25,12 +25,14 @@ void ReadEntityId(const AcDbObjectId& entityId, AcDbObjectId& result,
 }
 
 // Looks a layer up the way FindLayer and CreateLayer do: the table open
-// for write, closed right after.
-Acad::ErrorStatus LookUpLayer(const CString& name, AcDbObjectId& layerId)
+// for write, closed right after. `opened` tells a table that could not be
+// opened (its status is returned) from a name that is not there.
+Acad::ErrorStatus LookUpLayer(const CString& name, AcDbObjectId& layerId, bool& opened)
 {
     AcDbLayerTable* table = NULL;
     Acad::ErrorStatus es = WorkingDatabase()->getSymbolTable(table, AcDb::kForWrite);
-    if (es != Acad::eOk)
+    opened = es == Acad::eOk;
+    if (!opened)
         return es;
     es = table->getAt(name, layerId, false);
     table->close();
@@ -123,14 +125,19 @@ AcDbObjectId TVRAcadUtils::GetBlockId(const AcDbObjectId& entityId)
 
 Acad::ErrorStatus TVRAcadUtils::FindLayer(const CString& name, BOOL create, AcDbObjectId& layerId)
 {
-    if (LookUpLayer(name, layerId) == Acad::eOk)
+    bool opened = false;
+    Acad::ErrorStatus es = LookUpLayer(name, layerId, opened);
+    if (es == Acad::eOk)
         return Acad::eOk;
+    // A table held open elsewhere is no missing layer: say why.
+    if (!opened)
+        return es;
     if (!create)
         return Acad::eNullObjectId;
 
     // A plain layer: the name and nothing else.
     AcDbLayerTableRecord* record = new AcDbLayerTableRecord;
-    Acad::ErrorStatus es = record->setName(name);
+    es = record->setName(name);
     if (es != Acad::eOk)
     {
         delete record;
@@ -149,8 +156,12 @@ AcDbObjectId TVRAcadUtils::FindLayer(const CString& name, BOOL create)
 Acad::ErrorStatus TVRAcadUtils::CreateLayer(const CString& name, AcDbObjectId& layerId, COLORREF rgb,
                                             BOOL frozen, BOOL locked, BOOL off)
 {
-    if (LookUpLayer(name, layerId) == Acad::eOk)
+    bool opened = false;
+    Acad::ErrorStatus es = LookUpLayer(name, layerId, opened);
+    if (es == Acad::eOk)
         return Acad::eOk;
+    if (!opened)
+        return es;
 
     // Always a true colour: 0 is black here, not index 7.
     AcCmColor color;
@@ -158,7 +169,7 @@ Acad::ErrorStatus TVRAcadUtils::CreateLayer(const CString& name, AcDbObjectId& l
                  (Adesk::UInt8)((rgb >> 16) & 0xFF));
 
     AcDbLayerTableRecord* record = new AcDbLayerTableRecord;
-    Acad::ErrorStatus es = record->setName(name);
+    es = record->setName(name);
     if (es != Acad::eOk)
     {
         delete record;

@@ -146,22 +146,23 @@ int TVRAcadGeometry::PolygonMeshToMesh(AcDbPolygonMesh* pPolygonMesh, ON_Mesh& m
     const int T = M * N;
 
     // The grid, row by row. The vertices of a smoothed surface are not
-    // part of it; P is never written beyond its T points.
-    std::vector<ON_3dPoint> P(static_cast<size_t>(T));
-    int count = 0;
+    // part of it; P never holds more than its T points. It grows with the
+    // vertices found: sizes read from a drawing can promise far more
+    // vertices than the mesh has.
+    std::vector<ON_3dPoint> P;
     AcDbObjectIterator* it = pPolygonMesh->vertexIterator();
-    for (it->start(); !it->done() && count < T; it->step())
+    for (it->start(); !it->done() && static_cast<int>(P.size()) < T; it->step())
     {
         bool opened = false;
         AcDbPolygonMeshVertex* pVertex = OpenSubentity<AcDbPolygonMeshVertex>(it, opened);
         if (pVertex == NULL)
             continue;
         if (pVertex->vertexType() != AcDb::k3dFitVertex)
-            P[static_cast<size_t>(count++)] = ToOn(pVertex->position());
+            P.push_back(ToOn(pVertex->position()));
         CloseSubentity(pVertex, opened);
     }
     delete it;
-    if (count < T)
+    if (static_cast<int>(P.size()) < T)
     {
         // A grid with holes would give faces at invented places.
         SetError(_T("Invalid mesh"));

@@ -49,6 +49,25 @@ TEST_F(Database, FindLayerFindsOrCreatesAPlainLayer) {
   EXPECT_EQ(Acad::eInvalidSymbolTableName, TVRAcadUtils::FindLayer(_T("a<b"), TRUE, id));
 }
 
+// A layer table that cannot be opened for write is reported as such, never
+// as a missing layer, and nothing is created.
+TEST_F(Database, LayerTableHeldOpenGivesTheOpenStatus) {
+  AcDbLayerTable* held = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(held, AcDb::kForRead));
+  AcDbObjectId id = ModelSpaceId();
+  for (BOOL create : {FALSE, TRUE}) {
+    SCOPED_TRACE(create);
+    EXPECT_EQ(Acad::eWasOpenForRead, TVRAcadUtils::FindLayer(_T("0"), create, id));
+    EXPECT_EQ(Acad::eWasOpenForRead, TVRAcadUtils::FindLayer(_T("Doors"), create, id));
+  }
+  EXPECT_EQ(Acad::eWasOpenForRead, TVRAcadUtils::CreateLayer(_T("Doors"), id, 0x10, FALSE, FALSE, FALSE));
+  EXPECT_EQ(ModelSpaceId(), id);  // untouched
+  AcDbLine line;
+  EXPECT_EQ(Acad::eWasOpenForRead, TVRAcadUtils::SetLayer(&line, _T("Doors")));
+  held->close();
+  EXPECT_FALSE(LayerExists(L"Doors"));
+}
+
 TEST_F(Database, CreateLayerMakesTrueColoursAndFlags) {
   struct Case {
     const wchar_t* name;

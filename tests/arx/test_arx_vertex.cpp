@@ -136,6 +136,29 @@ TEST_F(Vertices, AppendRefusals) {
   EXPECT_EQ(Acad::eAlreadyInDb, mesh->appendVertex(v));
   mesh->close();
   EXPECT_EQ(1, mesh->numVertices());
+
+  // A mesh not yet in a drawing refuses a vertex it already holds, and the
+  // copy of a mesh refuses the vertices it copied; once the mesh is added
+  // they all get their ids.
+  AcDbPolyFaceMesh* fresh = new AcDbPolyFaceMesh;
+  AcDbPolyFaceMeshVertex* held = new AcDbPolyFaceMeshVertex(AcGePoint3d(2, 2, 2));
+  ASSERT_EQ(Acad::eOk, fresh->appendVertex(held));
+  EXPECT_EQ(Acad::eAlreadyInDb, fresh->appendVertex(held));
+  AcDbPolyFaceMesh* copy = AcDbPolyFaceMesh::cast(fresh->clone());
+  ASSERT_NE(nullptr, copy);
+  AcDbObjectIterator* it = copy->vertexIterator();
+  AcDbPolyFaceMeshVertex* copied = AcDbPolyFaceMeshVertex::cast(it->entity());
+  delete it;
+  ASSERT_NE(nullptr, copied);
+  EXPECT_EQ(Acad::eAlreadyInDb, copy->appendVertex(copied));
+  delete copy;
+  Append(fresh);
+  EXPECT_EQ(1, fresh->numVertices());
+  it = fresh->vertexIterator();
+  EXPECT_FALSE(it->objectId().isNull());
+  delete it;
+  EXPECT_EQ(Acad::eAlreadyInDb, fresh->appendVertex(held));
+  fresh->close();
 }
 
 TEST_F(Vertices, FaceRecordIndicesAndEdgeVisibility) {

@@ -188,6 +188,20 @@ TEST_F(Geometry, PolygonMeshVertexCountsAndDegenerateCells) {
   grid->close();
   EXPECT_EQ("Invalid mesh", Utf8(TVRAcadGeometry::GetError()));
   EXPECT_EQ(3, kept.VertexCount());
+
+  // Sizes as large as a drawing file may give, with four vertices: refused
+  // the same way, without setting aside room for a billion points.
+  AcDbPolygonMesh* hugeGrid = new AcDbPolygonMesh;
+  hugeGrid->setMSize(32767);
+  hugeGrid->setNSize(32767);
+  for (int i = 0; i < 4; ++i) hugeGrid->appendVertex(new AcDbPolygonMeshVertex(AcGePoint3d(i % 2, i / 2, 0)));
+  id = Add(hugeGrid);
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(grid, id, AcDb::kForRead));
+  TVRAcadGeometry::SetError(_T("before"));
+  EXPECT_EQ(0, TVRAcadGeometry::PolygonMeshToMesh(grid, kept));
+  grid->close();
+  EXPECT_EQ("Invalid mesh", Utf8(TVRAcadGeometry::GetError()));
+  EXPECT_EQ(3, kept.VertexCount());
 }
 
 TEST_F(Geometry, SmoothedPolygonMeshUsesItsFrame) {

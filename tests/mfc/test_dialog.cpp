@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "mfc_test_util.h"
 #include "resource.h"
 #include "tvr_ui.h"
 
@@ -67,14 +68,7 @@ BEGIN_MESSAGE_MAP(CNamesDlg, CDialog)
 ON_BN_CLICKED(IDC_CHECK, OnCheckClicked)
 END_MESSAGE_MAP()
 
-class DialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tvrui::ClearTranscript();
-    tvrui::ClearAnswers();
-  }
-  void TearDown() override { tvrui::ClearAnswers(); }
-};
+class DialogTest : public UiTest {};
 
 TEST_F(DialogTest, TranscriptShowsTemplateControlsAndInitialisedState) {
   COptionsDlg dlg;

@@ -8,11 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "mfc_test_util.h"
 #include "tvr_ui.h"
 
 namespace {
-
-std::string Utf8(const CString& s) { return TvrWideToUtf8(CStringW(s).GetString()); }
 
 std::string CurrentDir() {
   char buf[4096];
@@ -26,14 +25,7 @@ struct ExportDialog : CFileDialog {
                     _T("SketchUp SKP Files (*.skp)|*.skp||"), NULL, 0, TRUE) {}
 };
 
-class FileDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tvrui::ClearTranscript();
-    tvrui::ClearAnswers();
-  }
-  void TearDown() override { tvrui::ClearAnswers(); }
-};
+class FileDialogTest : public UiTest {};
 
 TEST_F(FileDialogTest, RecordsItsSettings) {
   ExportDialog dlg;

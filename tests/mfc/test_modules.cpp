@@ -4,21 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "mfc_test_util.h"
 #include "resource.h"
 #include "tvr_ui.h"
 
 namespace {
 
-std::string Utf8(const CString& s) { return TvrWideToUtf8(CStringW(s).GetString()); }
-
-class ModulesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tvrui::ClearTranscript();
-    tvrui::ClearAnswers();
-  }
-  void TearDown() override { tvrui::ClearAnswers(); }
-};
+class ModulesTest : public UiTest {};
 
 TEST_F(ModulesTest, TheProgramsResourcesAreFoundByItsHandle) {
   HINSTANCE self = AfxGetResourceHandle();

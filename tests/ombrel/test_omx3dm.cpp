@@ -9,19 +9,10 @@
 
 #include "OMX3DM.h"
 #include "oracle_support.h"
-#include "tvr_format.h"
 
 namespace {
 
 std::string Temp() { return oracle::Env("TEMP"); }
-
-std::string Utf8(const CString& text) {
-#ifdef _UNICODE
-  return TvrWideToUtf8(std::wstring(text.GetString()));
-#else
-  return std::string(text.GetString());
-#endif
-}
 
 CString WindowsPath(const std::string& hostPath) {
   std::string p = hostPath;
@@ -126,7 +117,7 @@ TEST(OMX3DM, FailuresReturnZeroWithAReasonAndLeaveOldFilesAlone) {
   const ON_ClassArray<ON_Mesh> good = QuadAndTriangle();
   for (const Case& c : cases) {
     EXPECT_EQ(0, OMX3DM::MeshTo3DM(c.meshes ? *c.meshes : good, CString(c.path.c_str()), 0, c.version)) << c.what;
-    std::string text = Utf8(OMX3DM::GetError());
+    std::string text = CStringA(OMX3DM::GetError()).GetString();
     EXPECT_NE(std::string::npos, text.find(c.reason)) << c.what << ": " << text;
     EXPECT_EQ(before, oracle::ReadBytes(host)) << c.what;
   }

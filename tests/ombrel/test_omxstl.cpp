@@ -5,31 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "OMXSTL.h"
-#include "tvr_format.h"
+#include "oracle_support.h"
 
 namespace {
 
-std::string Env(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-std::string StlDir() { return Env("TVR_SHARED_DIR") + "/testdata/stl/"; }
-
-std::string Utf8(const CString& text)
-{
-#ifdef _UNICODE
-    return TvrWideToUtf8(std::wstring(text.GetString()));
-#else
-    return std::string(text.GetString());
-#endif
-}
+std::string StlDir() { return oracle::Env("TVR_SHARED_DIR") + "/testdata/stl/"; }
 
 // The path as the system gives it: Windows separators.
 CString WindowsPath(const std::string& hostPath)
@@ -41,15 +25,9 @@ CString WindowsPath(const std::string& hostPath)
     return CString(p.c_str());
 }
 
-std::vector<unsigned char> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string WriteTemp(const std::string& name, const std::vector<unsigned char>& bytes)
 {
-    const std::string path = Env("TEMP") + "/" + name;
+    const std::string path = oracle::Env("TEMP") + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
     return path;
@@ -116,10 +94,10 @@ TEST(OMXSTL, RealFilesGiveEveryFacetInOrder)
     {
         SCOPED_TRACE(file.name);
         const std::string path = StlDir() + file.name;
-        const std::vector<unsigned char> bytes = ReadAll(path);
+        const std::vector<unsigned char> bytes = oracle::ReadBytes(path);
         ASSERT_FALSE(bytes.empty());
         ON_Mesh mesh = Previous();
-        ASSERT_EQ(1, OMXSTL::STLToMesh(WindowsPath(path), mesh)) << Utf8(OMXSTL::GetError());
+        ASSERT_EQ(1, OMXSTL::STLToMesh(WindowsPath(path), mesh)) << CStringA(OMXSTL::GetError()).GetString();
         ASSERT_EQ(file.triangles, mesh.FaceCount());
         EXPECT_LE(mesh.VertexCount(), 3 * file.triangles);
         // Nothing of the earlier content is left.
@@ -151,7 +129,7 @@ TEST(OMXSTL, RealFilesGiveEveryFacetInOrder)
 
 TEST(OMXSTL, BrokenFilesAreRefusedAndTheMeshKept)
 {
-    const std::vector<unsigned char> block = ReadAll(StlDir() + "trimesh_angle_block.stl");
+    const std::vector<unsigned char> block = oracle::ReadBytes(StlDir() + "trimesh_angle_block.stl");
     ASSERT_EQ(35284u, block.size());
     std::vector<unsigned char> truncated(block.begin(), block.end() - 10);
     std::vector<unsigned char> longer = block;
@@ -172,14 +150,14 @@ TEST(OMXSTL, BrokenFilesAreRefusedAndTheMeshKept)
         {"header cut short", WriteTemp("short.stl", std::vector<unsigned char>(block.begin(), block.begin() + 50)), "fewer than the 84"},
         {"ASCII file", StlDir() + "trimesh_multibody_ascii.stl", "ASCII STL"},
         {"coordinate not a number", WriteTemp("nan.stl", Stl("", {{0, 0, 0, nan, 0, 0, 0, 1, 0}})), "triangle 1 has a coordinate"},
-        {"missing file", Env("TEMP") + "/no-such-file.stl", "No such file"},
+        {"missing file", oracle::Env("TEMP") + "/no-such-file.stl", "No such file"},
     };
     for (const Broken& b : cases)
     {
         SCOPED_TRACE(b.name);
         ON_Mesh mesh = Previous();
         EXPECT_EQ(0, OMXSTL::STLToMesh(WindowsPath(b.path), mesh));
-        const std::string error = Utf8(OMXSTL::GetError());
+        const std::string error = CStringA(OMXSTL::GetError()).GetString();
         EXPECT_NE(std::string::npos, error.find("Unable to read STL file")) << error;
         EXPECT_NE(std::string::npos, error.find(b.text)) << error;
         EXPECT_EQ(3, mesh.VertexCount());
@@ -197,7 +175,7 @@ TEST(OMXSTL, DegenerateFacetKeepsItsOwnCorners)
                                        Stl("solid binary after all", {{0, 0, 0, 1, 0, 0, 0, 1, 0},
                                                                       {0, 0, 0, 0, 0, 0, 1, 0, 0}}));
     ON_Mesh mesh;
-    ASSERT_EQ(1, OMXSTL::STLToMesh(WindowsPath(path), mesh)) << Utf8(OMXSTL::GetError());
+    ASSERT_EQ(1, OMXSTL::STLToMesh(WindowsPath(path), mesh)) << CStringA(OMXSTL::GetError()).GetString();
     ASSERT_EQ(2, mesh.FaceCount());
     EXPECT_TRUE(mesh.m_F[1].IsValid(mesh.VertexCount()));
     EXPECT_TRUE(mesh.IsValid());

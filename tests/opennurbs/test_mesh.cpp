@@ -268,6 +268,93 @@ TEST(OnMesh, TopologyCountsAndRebuild)
   EXPECT_EQ(split.Topology().TopVertexCount(), 4);
 }
 
+// A grid of n by n quads, each on four vertices of its own (as converters
+// build them): large enough to take the location and edge tables through
+// their growth and their caches through evictions.
+TEST(OnMesh, TopologyOfAGridOfSeparateQuads)
+{
+  const int n = 200;
+  ON_Mesh m;
+  for (int r = 0; r < n; r++)
+    for (int c = 0; c < n; c++)
+    {
+      const int v = m.VertexCount();
+      // -0 and 0 are one location.
+      m.SetVertex(v, ON_3dPoint(c == 0 ? -0.0 : c, r, 0.5 * (r % 3)));
+      m.SetVertex(v + 1, ON_3dPoint(c + 1, r, 0.5 * (r % 3)));
+      m.SetVertex(v + 2, ON_3dPoint(c + 1, r + 1, 0.5 * ((r + 1) % 3)));
+      m.SetVertex(v + 3, ON_3dPoint(c, r + 1, 0.5 * ((r + 1) % 3)));
+      m.SetQuad(m.FaceCount(), v, v + 1, v + 2, v + 3);
+    }
+  const ON_MeshTopology& top = m.Topology();
+  ASSERT_EQ(top.TopVertexCount(), (n + 1) * (n + 1));
+  ASSERT_EQ(top.TopEdgeCount(), 2 * n * (n + 1));
+  ASSERT_EQ(top.TopFaceCount(), n * n);
+
+  // Topology vertices in the order of their first mesh vertex, each with its
+  // mesh vertices ascending and its edges ascending.
+  int previous_first = -1, edge_ends = 0;
+  for (int t = 0; t < top.TopVertexCount(); t++)
+  {
+    const ON_MeshTopologyVertex& tv = top.m_topv[t];
+    ASSERT_GE(tv.m_v_count, 1);
+    EXPECT_GT(tv.m_vi[0], previous_first);
+    previous_first = tv.m_vi[0];
+    for (int k = 0; k < tv.m_v_count; k++)
+    {
+      EXPECT_EQ(top.m_topv_map[tv.m_vi[k]], t);
+      EXPECT_TRUE(k == 0 || tv.m_vi[k] > tv.m_vi[k - 1]);
+    }
+    for (int k = 0; k < tv.m_tope_count; k++)
+    {
+      const ON_MeshTopologyEdge& e = top.m_tope[tv.m_topei[k]];
+      EXPECT_TRUE(e.m_topvi[0] == t || e.m_topvi[1] == t);
+      EXPECT_TRUE(k == 0 || tv.m_topei[k] > tv.m_topei[k - 1]);
+    }
+    edge_ends += tv.m_tope_count;
+  }
+  EXPECT_EQ(edge_ends, 2 * top.TopEdgeCount());
+
+  // Edges numbered in the order the sides first use them; every side on its
+  // edge in the direction m_reve gives, the face listed on the edge.
+  int next_edge = 0, shared = 0;
+  for (int fi = 0; fi < m.FaceCount(); fi++)
+    for (int k = 0; k < 4; k++)
+    {
+      const int e = top.m_topf[fi].m_topei[k];
+      ASSERT_GE(e, 0);
+      ASSERT_LE(e, next_edge);
+      if (e == next_edge)
+        next_edge++;
+      const ON_MeshTopologyEdge& te = top.m_tope[e];
+      const int a = top.m_topv_map[m.m_F[fi].vi[k]], b = top.m_topv_map[m.m_F[fi].vi[(k + 1) % 4]];
+      const int rev = top.m_topf[fi].m_reve[k];
+      EXPECT_EQ(te.m_topvi[rev], a);
+      EXPECT_EQ(te.m_topvi[1 - rev], b);
+      bool listed = false;
+      for (int j = 0; j < te.m_topf_count; j++)
+        listed = listed || te.m_topfi[j] == fi;
+      EXPECT_TRUE(listed);
+    }
+  for (int e = 0; e < top.TopEdgeCount(); e++)
+    if (top.m_tope[e].m_topf_count == 2)
+      shared++;
+  EXPECT_EQ(shared, 2 * n * (n + 1) - 4 * n);  // all but the border
+  EXPECT_EQ(top.TopVertexPoint(top.m_topv_map[0]), ON_3dPoint(0, 0, 0));
+
+  // Nothing to cull.  Then a quad folded onto its first corner through
+  // another quad's vertex goes, and a quad with a repeated corner becomes a
+  // triangle.
+  EXPECT_EQ(m.CullDegenerateFaces(), 0);
+  m.m_F[n + 1].vi[2] = m.m_F[0].vi[2];  // (2,2) -> (1,1), the quad's first corner
+  m.m_F[n + 2].vi[1] = m.m_F[n + 2].vi[2];
+  m.DestroyTopology();
+  EXPECT_EQ(m.CullDegenerateFaces(), 2);
+  ASSERT_EQ(m.FaceCount(), n * n - 1);
+  EXPECT_TRUE(m.m_F[n + 1].IsTriangle());
+  EXPECT_EQ(m.Topology().TopFaceCount(), n * n - 1);
+}
+
 TEST(OnMesh, TranslateMovesVerticesAndBoundingBox)
 {
   ON_Mesh m = TwoTriangles();

@@ -302,6 +302,42 @@ TEST_F(PelorinDocumentTest, OnlyTrianglesAndQuadsAddFaces) {
   EXPECT_EQ(Faces(meshes[0]), Faces(mesh));
 }
 
+TEST_F(PelorinDocumentTest, PolygonsOfMoreThanFourPointsAreReadButAddNothing) {
+  // Their first three points are fetched and read like a triangle's; the
+  // fourth is never asked for.
+  const skpdoubles::Face kFive = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 2, 0}}};
+  struct Row {
+    const char* name;
+    int failingPoint;
+    int result;
+    const char* text;
+  } rows[] = {
+      {"third point missing", 3, 0, "Unable to get mesh triangle point"},
+      {"fourth point missing", 4, 1, "earlier text"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    skpdoubles::Reset();
+    skpdoubles::Current().model = {kFive};
+    skpdoubles::Current().failingPoint = row.failingPoint;
+    skpdoubles::Current().point = skpdoubles::Answer{E_FAIL, false};
+    TVRPelorin::SetError(_T("earlier text"));
+    ON_ClassArray<ON_Mesh> meshes = readtest::ThreeMeshes();
+    EXPECT_EQ(row.result, Read(meshes));
+    EXPECT_EQ(row.text, Utf8(TVRPelorin::GetError()));
+    EXPECT_EQ(row.result ? 0 : 3, meshes.Count());
+  }
+
+  // A failing coordinate getter of such a polygon raises, as for a triangle.
+  skpdoubles::Reset();
+  skpdoubles::Current().model = {kFive};
+  skpdoubles::Current().coordinate = E_FAIL;
+  ON_ClassArray<ON_Mesh> meshes = readtest::ThreeMeshes();
+  ISkpDocumentPtr pDocument(skpdoubles::NewDocument(), false);
+  EXPECT_THROW(TVRPelorin::ISkpDocumentToMesh(pDocument, meshes), _com_error);
+  EXPECT_EQ(3, meshes.Count());
+}
+
 TEST_F(PelorinDocumentTest, FacesWithoutPolygonsGiveAnEmptyList) {
   skpdoubles::Current().model = {{}, {{{0, 0, 0}, {1, 0, 0}}}};
   TVRPelorin::SetError(_T("earlier text"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,12 @@ TEST_F(PelorinWriteTest, NoOutputFailsAndKeepsTheStagedFile) {
   // An empty output path is passed on as it is.
   EXPECT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(""), 8, 0));
   EXPECT_EQ("Unable to create file ", Utf8(TVRPelorin::GetError()));
+
+  // A folder standing at the output path is no written file.
+  ASSERT_EQ(0, ::mkdir(output_.c_str(), 0777));
+  EXPECT_EQ(0, TVRPelorin::MeshToSKP(TwoMeshes(), Text(output_), 8, 0));
+  EXPECT_EQ("Unable to create file " + output_, Utf8(TVRPelorin::GetError()));
+  ::rmdir(output_.c_str());
 }
 
 TEST_F(PelorinWriteTest, OutputCountsWhateverTheExitCodeAndKeepsTheLastFailure) {

@@ -38,6 +38,24 @@ TEST(Ui, Utf8RoundTrip) {
   EXPECT_EQ("Caf\xc3\xa9", tvrui::ToUtf8(L"Caf\u00e9"));
 }
 
+// What is no text becomes U+FFFD, or is refused by the strict form.
+TEST(Ui, Utf8InvalidInput) {
+  bool replaced = false;
+  EXPECT_EQ("a\xef\xbf\xbd", tvrui::ToUtf8(std::wstring(L"a") + static_cast<wchar_t>(0xD800), &replaced));
+  EXPECT_TRUE(replaced);
+  tvrui::ToUtf8(L"ok", &replaced);
+  EXPECT_FALSE(replaced);
+  for (const char* bad : {"\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "\xff"}) {
+    EXPECT_EQ(std::wstring(1, static_cast<wchar_t>(0xFFFD)), tvrui::FromUtf8(bad)) << bad;
+    std::wstring out = L"kept";
+    EXPECT_FALSE(tvrui::FromUtf8Strict(bad, out)) << bad;
+    EXPECT_EQ(L"kept", out);
+  }
+  std::wstring out;
+  EXPECT_TRUE(tvrui::FromUtf8Strict("Caf\xc3\xa9", out));
+  EXPECT_EQ(L"Caf\u00e9", out);
+}
+
 // Once the script is used up, a terminal answers: the prompt is shown, one
 // line is read (a trailing CR dropped), and the end of input is no answer.
 TEST(Ui, TerminalAnswersAfterTheScript) {

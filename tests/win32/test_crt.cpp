@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <fstream>
@@ -151,6 +152,18 @@ TEST(Crt, FileFunctionsMapBackslashes) {
   EXPECT_EQ(ENOENT, errno);
   EXPECT_FALSE(DeleteFileW(path.c_str()));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+TEST(Crt, AFolderIsNotOpenedAsAFile) {
+  std::string dir = TempDir() + "/crt_folder";
+  ::mkdir(dir.c_str(), 0777);
+  for (const wchar_t* mode : {L"rb", L"r", L"ab"}) {
+    errno = 0;
+    EXPECT_EQ(nullptr, _wfopen(TvrUtf8ToWide(dir).c_str(), mode));
+    EXPECT_EQ(EACCES, errno);
+  }
+  EXPECT_EQ(nullptr, TvrFopenA(dir.c_str(), "rb"));
+  ::rmdir(dir.c_str());
 }
 
 TEST(Crt, CodePageConversion) {

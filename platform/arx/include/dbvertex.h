@@ -11,6 +11,7 @@
 // database is refused (eAlreadyInDb).
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "dbmain.h"
@@ -78,6 +79,10 @@ class SubentityList {
     AcDbObjectId id;
   };
   mutable std::vector<Item> m_items;
+  // The held sub-entities that have no id yet. Those with an id are in a
+  // database, which append refuses before looking for duplicates, so this
+  // is all the duplicate check and settle() need to look at.
+  mutable std::unordered_set<const AcDbEntity*> m_unsettled;
 };
 }  // namespace tvrarx
 

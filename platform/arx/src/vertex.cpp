@@ -79,8 +79,7 @@ Acad::ErrorStatus SubentityList::append(AcDbEntity* owner, AcDbObjectId& id, AcD
   if (!sub) return Acad::eNullEntityPointer;
   if (!owner->isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (sub->isDatabaseResident()) return Acad::eAlreadyInDb;
-  for (const Item& item : m_items)
-    if (item.entity == sub) return Acad::eAlreadyInDb;
+  if (m_unsettled.count(sub)) return Acad::eAlreadyInDb;
   settle(owner);
   // A sub-entity shows its owner's properties.
   if (sub->layerId().isNull() && !owner->layerId().isNull()) sub->setLayer(owner->layerId());
@@ -89,13 +88,15 @@ Acad::ErrorStatus SubentityList::append(AcDbEntity* owner, AcDbObjectId& id, AcD
   if (owner->isDatabaseResident()) id = TvrDbAccess::adopt(owner->database(), sub, owner->objectId(), true);
   if (position > m_items.size()) position = m_items.size();
   m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), Item{sub, id});
+  if (id.isNull()) m_unsettled.insert(sub);
   return Acad::eOk;
 }
 
 void SubentityList::settle(const AcDbEntity* owner) const {
-  if (!owner->isDatabaseResident()) return;
+  if (!owner->isDatabaseResident() || m_unsettled.empty()) return;
   for (Item& item : m_items)
     if (item.id.isNull()) item.id = TvrDbAccess::adopt(owner->database(), item.entity, owner->objectId(), false);
+  std::unordered_set<const AcDbEntity*>().swap(m_unsettled);  // frees the table
 }
 
 AcDbObjectIterator* SubentityList::newIterator(const AcDbEntity* owner) const {
@@ -112,10 +113,14 @@ void SubentityList::copyFrom(const SubentityList& other) {
   for (Item& item : m_items)
     if (item.id.isNull()) delete item.entity;
   m_items.clear();
+  m_unsettled.clear();
   for (size_t i = 0; i < other.size(); ++i) {
     if (other.isErased(i)) continue;
     AcDbEntity* copy = AcDbEntity::cast(other.at(i)->clone());
-    if (copy) m_items.push_back({copy, AcDbObjectId::kNull});
+    if (copy) {
+      m_items.push_back({copy, AcDbObjectId::kNull});
+      m_unsettled.insert(copy);
+    }
   }
 }
 
@@ -331,9 +336,10 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* vertex)
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& id, AcDbPolyFaceMeshVertex* vertex) {
-  size_t position = 0;
-  for (size_t i = 0; i < m_subents.size(); ++i)
-    if (m_subents.at(i)->isKindOf(AcDbPolyFaceMeshVertex::desc())) position = i + 1;
+  // Just after the last vertex; looked for from the end, where it is when
+  // the vertices come before the face records.
+  size_t position = m_subents.size();
+  while (position > 0 && !m_subents.at(position - 1)->isKindOf(AcDbPolyFaceMeshVertex::desc())) --position;
   return m_subents.append(this, id, vertex, position);
 }
 

@@ -6,32 +6,13 @@
 #include <cstring>
 #include <map>
 
+#include "tvr3dm_typecodes.h"
+
 namespace corvash {
 
 namespace {
 
-constexpr uint32_t kCommentBlock = 0x00000001;
-constexpr uint32_t kEndOfFile = 0x00007FFF;
-constexpr uint32_t kEndOfTable = 0xFFFFFFFF;
-constexpr uint32_t kLayerTable = 0x10000011;
-constexpr uint32_t kObjectTable = 0x10000013;
-constexpr uint32_t kPropertiesTable = 0x10000014;
-constexpr uint32_t kOpenNurbsVersion = 0xA0000026;
-constexpr uint32_t kLayerRecord = 0x20008050;
-constexpr uint32_t kObjectRecord = 0x20008070;
-constexpr uint32_t kObjectRecordType = 0x82000071;
-constexpr uint32_t kObjectRecordAttributes = 0x02008072;
-constexpr uint32_t kObjectRecordEnd = 0x8200007F;
-constexpr uint32_t kClass = 0x00027FFA;
-constexpr uint32_t kClassUuid = 0x0002FFFB;
-constexpr uint32_t kClassData = 0x0002FFFC;
-constexpr uint32_t kClassEnd = 0x80027FFF;
-constexpr uint32_t kClassUserData = 0x00027FFD;
-constexpr uint32_t kObjectRecordAttributesUserData = 0x02000073;
-constexpr uint32_t kUserTable = 0x10000017;
-constexpr uint32_t kAnonymous = 0x40008000;
-constexpr uint32_t kShortBit = 0x80000000;
-constexpr uint32_t kCrcBit = 0x00008000;
+using namespace tvr3dm::tc;
 constexpr int kObjectTypeMesh = 0x20;
 
 // Class ids as stored on disk.

@@ -211,13 +211,6 @@ std::string Hex(unsigned long v) {
   return buf;
 }
 
-std::string HandleText(HWND h) {
-  if (!h) return "null";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", static_cast<void*>(h));
-  return buf;
-}
-
 std::string Quoted(const std::wstring& text) { return "\"" + TvrWideToUtf8(text) + "\""; }
 
 bool IsCheckable(const Window* c) {
@@ -521,7 +514,7 @@ INT_PTR CDialog::DoModal() {
   OnInitDialog();
   if (!m_bTvrEnded) {
     tvrui::Event shown = run.Event("Dialog");
-    shown.fields["owner"] = HandleText(owner ? owner->m_hWnd : nullptr);
+    shown.fields["owner"] = tvrmfc::HandleText(owner ? owner->m_hWnd : nullptr);
     shown.fields["text"] = run.Rendering();
     tvrui::Record(shown);
     while (!m_bTvrEnded) {

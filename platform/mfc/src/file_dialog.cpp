@@ -12,13 +12,6 @@ namespace {
 
 std::string Utf8(const CString& s) { return TvrWideToUtf8(tvrmfc::ToWide(s.GetString())); }
 
-std::string HandleText(HWND h) {
-  if (!h) return "null";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", static_cast<void*>(h));
-  return buf;
-}
-
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return std::string();
@@ -88,7 +81,7 @@ INT_PTR CFileDialog::DoModal() {
   std::snprintf(flags, sizeof flags, "0x%08X", static_cast<unsigned>(m_ofn.Flags));
   e.fields["flags"] = flags;
   e.fields["filter"] = Utf8(m_strTvrFilter);
-  e.fields["owner"] = HandleText(hOwner);
+  e.fields["owner"] = tvrmfc::HandleText(hOwner);
   e.fields["structSize"] = std::to_string(m_ofn.lStructSize);
   e.fields["vistaStyle"] = m_bVistaStyle ? "1" : "0";
   // The (description, pattern) pairs; "||" ends the list.

@@ -50,4 +50,7 @@ void TrackbarSetRange(Window* w, int lo, int hi);
 std::wstring ToWide(LPCTSTR text);
 CString FromWide(const std::wstring& text);
 
+// A handle as the transcript shows it: "null" or its address.
+std::string HandleText(HWND h);
+
 }  // namespace tvrmfc

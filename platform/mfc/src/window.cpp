@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -127,6 +128,13 @@ std::wstring ToWide(LPCTSTR text) {
 }
 
 CString FromWide(const std::wstring& text) { return CString(CStringW(text.c_str())); }
+
+std::string HandleText(HWND h) {
+  if (!h) return "null";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", static_cast<void*>(h));
+  return buf;
+}
 
 }  // namespace tvrmfc
 

@@ -17,15 +17,6 @@ namespace {
 
 std::string g_lastError;
 
-std::string ToUtf8(const CString& text)
-{
-#ifdef _UNICODE
-  return TvrWideToUtf8(std::wstring(text.GetString()));
-#else
-  return std::string(text.GetString());
-#endif
-}
-
 int Fail(const std::string& reason)
 {
   g_lastError = reason;
@@ -36,7 +27,7 @@ int Fail(const std::string& reason)
 
 int OMX3DM::MeshTo3DM(const ON_ClassArray<ON_Mesh>& meshes, CString path, int, int version)
 {
-  const std::string name = ToUtf8(path);
+  const std::string name(CStringA(path).GetString());
   if (version != 0 && version != 4)
     return Fail("Unable to write 3DM file " + name + ": archive version " + std::to_string(version) +
                 " is not supported (only 4)");
@@ -96,9 +87,6 @@ int OMX3DM::MeshTo3DM(const ON_ClassArray<ON_Mesh>& meshes, CString path, int, i
 
 CString OMX3DM::GetError()
 {
-#ifdef _UNICODE
-  return CString(TvrUtf8ToWide(g_lastError).c_str());
-#else
+  // The narrow text is UTF-8; a wide CString converts it.
   return CString(g_lastError.c_str());
-#endif
 }

@@ -22,15 +22,6 @@ namespace {
 
 std::string g_lastError;
 
-std::string ToUtf8(const CString& text)
-{
-#ifdef _UNICODE
-    return TvrWideToUtf8(std::wstring(text.GetString()));
-#else
-    return std::string(text.GetString());
-#endif
-}
-
 int Fail(const std::string& name, const std::string& reason)
 {
     g_lastError = "Unable to read STL file " + name + ": " + reason;
@@ -101,7 +92,7 @@ bool LooksAscii(const std::vector<unsigned char>& data)
 
 int OMXSTL::STLToMesh(CString path, ON_Mesh& mesh)
 {
-    const std::string name = ToUtf8(path);
+    const std::string name(CStringA(path).GetString());
     if (name.empty())
         return Fail(name, "no file name");
     std::FILE* f = std::fopen(TvrHostPath(name).c_str(), "rb");
@@ -181,9 +172,6 @@ int OMXSTL::STLToMesh(CString path, ON_Mesh& mesh)
 
 CString OMXSTL::GetError()
 {
-#ifdef _UNICODE
-    return CString(TvrUtf8ToWide(g_lastError).c_str());
-#else
+    // The narrow text is UTF-8; a wide CString converts it.
     return CString(g_lastError.c_str());
-#endif
 }

@@ -112,7 +112,10 @@ public:
   void Destroy()
   {
     Empty();
-    ::operator delete(m_a);
+    if constexpr (kPlain)
+      std::free(m_a);
+    else
+      ::operator delete(m_a);
     m_a = nullptr;
     m_capacity = 0;
   }
@@ -235,6 +238,17 @@ protected:
       cap = m_count;
     if (cap < 1)
       cap = 1;
+    if constexpr (kPlain)
+    {
+      // Plain values move as bytes; realloc can grow a large block in place
+      // instead of copying it, which keeps appending millions cheap.
+      void* a = std::realloc(m_a, sizeof(T) * (size_t)cap);
+      if (!a)
+        throw std::bad_alloc();
+      m_a = static_cast<T*>(a);
+      m_capacity = cap;
+      return;
+    }
     T* a = static_cast<T*>(::operator new(sizeof(T) * (size_t)cap));
     for (int i = 0; i < m_count; i++)
     {
@@ -245,6 +259,8 @@ protected:
     m_a = a;
     m_capacity = cap;
   }
+
+  static constexpr bool kPlain = std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value;
 
   T* m_a = nullptr;
   int m_count = 0;

@@ -1,8 +1,14 @@
 #include "tvr_geometry_internal.h"
 
 #include <array>
-#include <map>
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+namespace
+{
+int MapLocations(const ON_3fPointArray& V, std::vector<int>& map);
+}
 
 // ---- ON_MeshFace
 
@@ -405,10 +411,15 @@ bool ON_Mesh::CullUnusedVertices()
 int ON_Mesh::CullDegenerateFaces()
 {
   const int vcount = m_V.Count();
-  const ON_MeshTopology& top = Topology();
   int culled = 0;
-  // Work on a copy of the map: changing m_F below discards the topology.
-  std::vector<int> topv(top.m_topv_map.Array(), top.m_topv_map.Array() + top.m_topv_map.Count());
+  // Only the locations matter: a topology already built gives them, else
+  // they are mapped alone.  Work on a copy: changing m_F below discards the
+  // topology.
+  std::vector<int> topv;
+  if (m_top.m_mesh == this && m_top.m_vertex_count_built == vcount && m_top.m_face_count_built == m_F.Count())
+    topv.assign(m_top.m_topv_map.Array(), m_top.m_topv_map.Array() + m_top.m_topv_map.Count());
+  else
+    MapLocations(m_V, topv);
   ON_SimpleArray<ON_MeshFace> kept(m_F.Count());
   ON_3fVectorArray keptFN;
   const bool hasFN = HasFaceNormals();
@@ -573,7 +584,9 @@ const ON_MeshTopology& ON_Mesh::Topology() const
 
 void ON_Mesh::DestroyTopology()
 {
-  m_top.Destroy();
+  // Called for every vertex and face set: nothing to do unless one was built.
+  if (m_top.m_mesh != nullptr)
+    m_top.Destroy();
 }
 
 // ---- ON_MeshTopology
@@ -616,43 +629,179 @@ ON_Line ON_MeshTopology::TopEdgeLine(int topei) const
   return ON_Line(TopVertexPoint(m_tope[topei].m_topvi[0]), TopVertexPoint(m_tope[topei].m_topvi[1]));
 }
 
-// Location key: exact float bits, with -0 taken as 0.
-static std::array<std::uint32_t, 3> LocationKey(const ON_3fPoint& p)
+// ---- topology building blocks
+
+namespace
 {
-  std::array<std::uint32_t, 3> key;
-  for (int i = 0; i < 3; i++)
+// Location key: exact float bits, with -0 taken as 0.
+struct LocationKey
+{
+  std::uint32_t bits[3];
+
+  explicit LocationKey(const ON_3fPoint& p)
   {
-    float f = p[i] == 0.0f ? 0.0f : p[i];
-    std::memcpy(&key[(size_t)i], &f, sizeof f);
+    for (int i = 0; i < 3; i++)
+    {
+      float f = p[i] == 0.0f ? 0.0f : p[i];
+      std::memcpy(&bits[i], &f, sizeof f);
+    }
   }
-  return key;
+  bool operator==(const LocationKey& o) const
+  {
+    return bits[0] == o.bits[0] && bits[1] == o.bits[1] && bits[2] == o.bits[2];
+  }
+};
+
+std::uint64_t Mix(std::uint64_t x)
+{
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  return x;
 }
+
+struct LocationHash
+{
+  std::uint64_t operator()(const LocationKey& k) const
+  {
+    return Mix(((std::uint64_t)k.bits[0] << 32 | k.bits[1]) ^ Mix(k.bits[2]));
+  }
+};
+
+// An edge's key: its two topology vertices, smaller first.
+struct EdgeKey
+{
+  std::uint64_t ends;
+  EdgeKey(int a, int b)
+      : ends((std::uint64_t)(std::uint32_t)(a < b ? a : b) << 32 | (std::uint32_t)(a < b ? b : a))
+  {
+  }
+  bool operator==(const EdgeKey& o) const { return ends == o.ends; }
+};
+
+struct EdgeHash
+{
+  std::uint64_t operator()(const EdgeKey& k) const { return Mix(k.ends); }
+};
+
+// Open-addressing table from keys to the numbers the caller gives them,
+// 0, 1, 2... in the order the keys are first met.  A slot holds a number
+// and part of its key's hash, the keys sit in a list beside the slots: a
+// small table, in which passing an occupied slot seldom needs its key.
+// Doubles as it fills.
+template <class Key, class Hash>
+class KeyTable
+{
+public:
+  KeyTable() : m_slot(1024), m_recent(kRecent, -1) {}
+
+  // The number of `key`, given if it is new.
+  int FindOrAdd(const Key& key) { return FindOrAdd(key, Hash()(key)); }
+  int FindOrAdd(const Key& key, std::uint64_t hash)
+  {
+    // Meshes mostly repeat keys met shortly before: a small direct-mapped
+    // cache in front of the table answers those at once.
+    int& recent = m_recent[(size_t)(hash >> 40) & (kRecent - 1)];
+    if (recent >= 0 && m_keys[(size_t)recent] == key)
+      return recent;
+    if (2 * (m_keys.size() + 1) > m_slot.size())
+      Grow();
+    const std::uint32_t tag = (std::uint32_t)(hash >> 32);
+    const size_t mask = m_slot.size() - 1;
+    for (size_t at = (size_t)hash & mask;; at = (at + 1) & mask)
+    {
+      Slot& s = m_slot[at];
+      if (s.index < 0)
+      {
+        s.tag = tag;
+        s.index = (int)m_keys.size();
+        m_keys.push_back(key);
+        return recent = s.index;
+      }
+      if (s.tag == tag && m_keys[(size_t)s.index] == key)
+        return recent = s.index;
+    }
+  }
+
+  // Asks for the slot of a key to come to be fetched from memory meanwhile.
+  void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slot[(size_t)hash & (m_slot.size() - 1)]); }
+
+  int Count() const { return (int)m_keys.size(); }
+
+private:
+  struct Slot
+  {
+    std::uint32_t tag = 0;
+    int index = -1;
+  };
+  static constexpr size_t kRecent = 16384;
+
+  void Grow()
+  {
+    std::vector<Slot>(m_slot.size() * 2).swap(m_slot);
+    const size_t mask = m_slot.size() - 1;
+    for (size_t i = 0; i < m_keys.size(); i++)
+    {
+      const std::uint64_t hash = Hash()(m_keys[i]);
+      size_t at = (size_t)hash & mask;
+      while (m_slot[at].index >= 0)
+        at = (at + 1) & mask;
+      m_slot[at].tag = (std::uint32_t)(hash >> 32);
+      m_slot[at].index = (int)i;
+    }
+  }
+
+  std::vector<Slot> m_slot;
+  std::vector<int> m_recent;
+  std::vector<Key> m_keys;
+};
+
+// Mesh vertex -> topology vertex, numbered in the order of their first mesh
+// vertex; returns the number of topology vertices.
+int MapLocations(const ON_3fPointArray& V, std::vector<int>& map)
+{
+  const int vcount = V.Count();
+  map.assign(vcount > 0 ? (size_t)vcount : 0, 0);
+  KeyTable<LocationKey, LocationHash> table;
+  // Hashes computed a few vertices ahead, their slots prefetched.
+  const int ahead = 16;
+  std::uint64_t hashes[ahead];
+  for (int i = 0; i < vcount + ahead; i++)
+  {
+    if (i >= ahead)
+      map[(size_t)(i - ahead)] = table.FindOrAdd(LocationKey(V[i - ahead]), hashes[i % ahead]);
+    if (i < vcount)
+    {
+      hashes[i % ahead] = LocationHash()(LocationKey(V[i]));
+      table.Prefetch(hashes[i % ahead]);
+    }
+  }
+  return table.Count();
+}
+}  // namespace
 
 bool ON_MeshTopology::Create()
 {
   const ON_Mesh& mesh = *m_mesh;
-  const int vcount = mesh.m_V.Count();
-  const int fcount = mesh.m_F.Count();
+  const int vcount = mesh.m_V.Count() > 0 ? mesh.m_V.Count() : 0;
+  const int fcount = mesh.m_F.Count() > 0 ? mesh.m_F.Count() : 0;
 
   // Topology vertices, numbered in the order of their first mesh vertex.
-  std::map<std::array<std::uint32_t, 3>, int> where;
-  std::vector<std::vector<int>> vlist;
-  m_topv_map.SetCapacity(vcount > 0 ? vcount : 0);
-  for (int i = 0; i < vcount; i++)
-  {
-    auto ins = where.emplace(LocationKey(mesh.m_V[i]), (int)vlist.size());
-    if (ins.second)
-      vlist.emplace_back();
-    vlist[(size_t)ins.first->second].push_back(i);
-    m_topv_map.Append(ins.first->second);
-  }
+  std::vector<int> vmap;
+  const int topvcount = MapLocations(mesh.m_V, vmap);
+  m_topv_map.SetCapacity(vcount);
+  if (vcount > 0)
+    m_topv_map.Append(vcount, vmap.data());
 
-  // Edges, one per pair of topology vertices.
-  std::map<std::pair<int, int>, int> edge_of;
+  // Edges, one per pair of topology vertices, numbered in the order the
+  // faces' sides first use them.
   std::vector<std::array<int, 2>> ends;
-  std::vector<std::vector<int>> efaces;
-  std::vector<std::vector<int>> vedges(vlist.size());
-  m_topf.SetCapacity(fcount > 0 ? fcount : 0);
+  KeyTable<EdgeKey, EdgeHash> edge_table;
+  std::vector<int> vecount((size_t)topvcount, 0);  // edges at each topology vertex
+  std::vector<int> efcount;                        // face sides on each edge
+  m_topf.SetCapacity(fcount);
   for (int fi = 0; fi < fcount; fi++)
   {
     const ON_MeshFace& f = mesh.m_F[fi];
@@ -670,20 +819,18 @@ bool ON_MeshTopology::Create()
       const int sides = f.IsTriangle() ? 3 : 4;
       for (int k = 0; k < sides; k++)
       {
-        int a = m_topv_map[f.vi[k]];
-        int b = m_topv_map[f.vi[(k + 1) % sides]];
-        std::pair<int, int> key(a < b ? a : b, a < b ? b : a);
-        auto ins = edge_of.emplace(key, (int)ends.size());
-        if (ins.second)
+        const int a = vmap[(size_t)f.vi[k]];
+        const int b = vmap[(size_t)f.vi[(k + 1) % sides]];
+        const int ei = edge_table.FindOrAdd(EdgeKey(a, b));
+        if (ei == (int)ends.size())
         {
           ends.push_back({a, b});
-          efaces.emplace_back();
-          vedges[(size_t)a].push_back(ins.first->second);
+          efcount.push_back(0);
+          vecount[(size_t)a]++;
           if (b != a)
-            vedges[(size_t)b].push_back(ins.first->second);
+            vecount[(size_t)b]++;
         }
-        int ei = ins.first->second;
-        efaces[(size_t)ei].push_back(fi);
+        efcount[(size_t)ei]++;
         tf.m_topei[k] = ei;
         tf.m_reve[k] = (ends[(size_t)ei][0] == a) ? 0 : 1;
       }
@@ -695,47 +842,72 @@ bool ON_MeshTopology::Create()
     }
     m_topf.Append(tf);
   }
+  const size_t ecount = ends.size();
 
-  // One block of storage behind every index list; pointers are set once it is full.
+  // One block of storage behind every index list: for each topology vertex
+  // its mesh vertices then its edges, then each edge's faces.
+  std::vector<int> vcountof((size_t)topvcount, 0);
+  for (int i = 0; i < vcount; i++)
+    vcountof[(size_t)vmap[(size_t)i]]++;
+  std::vector<int> vat((size_t)topvcount), veat((size_t)topvcount), eat(ecount);
   size_t total = 0;
-  for (auto& l : vlist) total += l.size();
-  for (auto& l : vedges) total += l.size();
-  for (auto& l : efaces) total += l.size();
-  m_pool.SetCapacity(total > 0 ? total : 1);
-  auto put = [this](const std::vector<int>& l) {
-    int at = m_pool.Count();
-    for (int v : l)
-      m_pool.Append(v);
-    return at;
-  };
-  std::vector<int> vat(vlist.size()), veat(vlist.size()), eat(ends.size());
-  for (size_t i = 0; i < vlist.size(); i++)
+  for (size_t t = 0; t < (size_t)topvcount; t++)
   {
-    vat[i] = put(vlist[i]);
-    veat[i] = put(vedges[i]);
+    vat[t] = (int)total;
+    total += (size_t)vcountof[t];
+    veat[t] = (int)total;
+    total += (size_t)vecount[t];
   }
-  for (size_t i = 0; i < ends.size(); i++)
-    eat[i] = put(efaces[i]);
+  for (size_t e = 0; e < ecount; e++)
+  {
+    eat[e] = (int)total;
+    total += (size_t)efcount[e];
+  }
+  m_pool.SetCapacity(total > 0 ? total : 1);
+  m_pool.SetCount((int)total);
+  int* pool = m_pool.Array();
+  {
+    // Mesh vertices ascending; edges and faces in the order they were met.
+    std::vector<int> at(vat);
+    for (int i = 0; i < vcount; i++)
+      pool[at[(size_t)vmap[(size_t)i]]++] = i;
+    at = veat;
+    for (size_t e = 0; e < ecount; e++)
+    {
+      pool[at[(size_t)ends[e][0]]++] = (int)e;
+      if (ends[e][1] != ends[e][0])
+        pool[at[(size_t)ends[e][1]]++] = (int)e;
+    }
+    at = eat;
+    for (int fi = 0; fi < fcount; fi++)
+    {
+      const ON_MeshTopologyFace& tf = m_topf[fi];
+      if (tf.m_topei[0] < 0)
+        continue;  // indices out of range: no edges
+      const int sides = mesh.m_F[fi].IsTriangle() ? 3 : 4;
+      for (int k = 0; k < sides; k++)
+        pool[at[(size_t)tf.m_topei[k]]++] = fi;
+    }
+  }
 
-  const int* pool = m_pool.Array();
-  m_topv.SetCapacity(vlist.size());
-  for (size_t i = 0; i < vlist.size(); i++)
+  m_topv.SetCapacity((size_t)topvcount);
+  for (size_t t = 0; t < (size_t)topvcount; t++)
   {
     ON_MeshTopologyVertex tv;
-    tv.m_v_count = (int)vlist[i].size();
-    tv.m_vi = pool + vat[i];
-    tv.m_tope_count = (int)vedges[i].size();
-    tv.m_topei = tv.m_tope_count ? pool + veat[i] : nullptr;
+    tv.m_v_count = vcountof[t];
+    tv.m_vi = pool + vat[t];
+    tv.m_tope_count = vecount[t];
+    tv.m_topei = tv.m_tope_count ? pool + veat[t] : nullptr;
     m_topv.Append(tv);
   }
-  m_tope.SetCapacity(ends.size());
-  for (size_t i = 0; i < ends.size(); i++)
+  m_tope.SetCapacity(ecount);
+  for (size_t e = 0; e < ecount; e++)
   {
     ON_MeshTopologyEdge te;
-    te.m_topvi[0] = ends[i][0];
-    te.m_topvi[1] = ends[i][1];
-    te.m_topf_count = (int)efaces[i].size();
-    te.m_topfi = pool + eat[i];
+    te.m_topvi[0] = ends[e][0];
+    te.m_topvi[1] = ends[e][1];
+    te.m_topf_count = efcount[e];
+    te.m_topfi = pool + eat[e];
     m_tope.Append(te);
   }
   m_vertex_count_built = vcount;

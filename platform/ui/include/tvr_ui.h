@@ -52,8 +52,13 @@ bool EchoEnabled();
 // Everything printed since the last ClearTranscript, concatenated.
 std::string Printed();
 
-// UTF-8 <-> wide helpers for the stand-ins (wchar_t is 32-bit here).
-std::string ToUtf8(const std::wstring& text);
+// UTF-8 <-> wide helpers for the stand-ins (wchar_t is 32-bit here). A
+// value that is no code point (a surrogate, above U+10FFFF) and an invalid
+// sequence (overlong, surrogate, truncated) become U+FFFD; `replaced` tells
+// whether that happened. FromUtf8Strict refuses invalid input instead and
+// leaves `out` alone.
+std::string ToUtf8(const std::wstring& text, bool* replaced = nullptr);
 std::wstring FromUtf8(const std::string& text);
+bool FromUtf8Strict(const std::string& text, std::wstring& out);
 
 }  // namespace tvrui

@@ -88,49 +88,95 @@ std::string Printed() {
   return out;
 }
 
-std::string ToUtf8(const std::wstring& text) {
-  std::string out;
-  for (wchar_t wc : text) {
-    unsigned long c = static_cast<unsigned long>(wc);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+namespace {
+
+// Appends the UTF-8 form of `c`; false for a value that is no code point.
+bool AppendUtf8(std::string& out, unsigned long c) {
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    return false;
   }
+  return true;
+}
+
+// Decodes UTF-8; invalid sequences (overlong, surrogates, truncated) give
+// U+FFFD, or stop with false when `strict`.
+bool DecodeUtf8(const char* s, size_t n, std::wstring& out, bool strict) {
+  size_t i = 0;
+  while (i < n) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    unsigned long c;
+    int extra;
+    unsigned long min;
+    if (b < 0x80) { c = b; extra = 0; min = 0; }
+    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; min = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; min = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; min = 0x10000; }
+    else {
+      if (strict) return false;
+      out += static_cast<wchar_t>(0xFFFD);
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    bool ok = true;
+    for (int k = 0; k < extra; ++k, ++j) {
+      if (j >= n || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) { ok = false; break; }
+      c = (c << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+    }
+    if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+    if (!ok) {
+      if (strict) return false;
+      out += static_cast<wchar_t>(0xFFFD);
+      i = j > i + 1 ? j : i + 1;
+      continue;
+    }
+    out += static_cast<wchar_t>(c);
+    i = j;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ToUtf8(const std::wstring& text, bool* replaced) {
+  std::string out;
+  out.reserve(text.size());
+  bool any = false;
+  for (wchar_t wc : text)
+    if (!AppendUtf8(out, static_cast<unsigned long>(wc))) {
+      AppendUtf8(out, 0xFFFD);
+      any = true;
+    }
+  if (replaced) *replaced = any;
   return out;
 }
 
 std::wstring FromUtf8(const std::string& text) {
   std::wstring out;
-  size_t i = 0;
-  while (i < text.size()) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    unsigned long c;
-    int extra;
-    if (b < 0x80) { c = b; extra = 0; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-    else { c = 0xFFFD; extra = 0; }
-    ++i;
-    for (int k = 0; k < extra; ++k, ++i) {
-      if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) { c = 0xFFFD; break; }
-      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
-    out += static_cast<wchar_t>(c);
-  }
+  DecodeUtf8(text.data(), text.size(), out, false);
   return out;
+}
+
+bool FromUtf8Strict(const std::string& text, std::wstring& out) {
+  std::wstring w;
+  if (!DecodeUtf8(text.data(), text.size(), w, true)) return false;
+  out.swap(w);
+  return true;
 }
 
 }  // namespace tvrui

@@ -211,6 +211,17 @@ std::string HostMode(const std::string& mode) {
   return out;
 }
 
+// Windows opens no folder as a file: a stream on one would let a caller take
+// a folder for a file it just wrote.
+FILE* OpenFile(const std::string& host, const std::string& mode) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  return std::fopen(host.c_str(), mode.c_str());
+}
+
 }  // namespace
 
 int _wunlink(const wchar_t* path) { return ::unlink(Host(path).c_str()); }
@@ -248,14 +259,14 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  return std::fopen(Host(path).c_str(), HostMode(TvrWideToUtf8(mode)).c_str());
+  return OpenFile(Host(path), HostMode(TvrWideToUtf8(mode)));
 }
 FILE* TvrFopenA(const char* path, const char* mode) {
   if (!path || !mode) {
     errno = EINVAL;
     return nullptr;
   }
-  return std::fopen(Host(path).c_str(), HostMode(mode).c_str());
+  return OpenFile(Host(path), HostMode(mode));
 }
 FILE* _fsopen(const char* path, const char* mode, int) { return TvrFopenA(path, mode); }
 FILE* _wfsopen(const wchar_t* path, const wchar_t* mode, int) { return _wfopen(path, mode); }

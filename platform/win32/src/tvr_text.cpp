@@ -2,94 +2,17 @@
 // case folding, path mapping and the Windows string helpers.
 #include <windows.h>
 
+#include "tvr_ui.h"
+
 #include <cwctype>
 #include <string>
 
-namespace {
+// The conversions themselves are the UI stand-in's (the lower layer).
+std::string TvrWideToUtf8(const std::wstring& text) { return tvrui::ToUtf8(text); }
 
-// Appends the UTF-8 form of `c`; false for a value that is no code point.
-bool AppendUtf8(std::string& out, unsigned long c) {
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    return false;
-  }
-  return true;
-}
+std::wstring TvrUtf8ToWide(const std::string& text) { return tvrui::FromUtf8(text); }
 
-// Decodes UTF-8; invalid sequences (overlong, surrogates, truncated) give
-// U+FFFD, or stop with false when `strict`.
-bool DecodeUtf8(const char* s, size_t n, std::wstring& out, bool strict) {
-  size_t i = 0;
-  while (i < n) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    unsigned long c;
-    int extra;
-    unsigned long min;
-    if (b < 0x80) { c = b; extra = 0; min = 0; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; min = 0x10000; }
-    else {
-      if (strict) return false;
-      out += static_cast<wchar_t>(0xFFFD);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++j) {
-      if (j >= n || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) { ok = false; break; }
-      c = (c << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    }
-    if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-    if (!ok) {
-      if (strict) return false;
-      out += static_cast<wchar_t>(0xFFFD);
-      i = j > i + 1 ? j : i + 1;
-      continue;
-    }
-    out += static_cast<wchar_t>(c);
-    i = j;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string TvrWideToUtf8(const std::wstring& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (wchar_t wc : text)
-    if (!AppendUtf8(out, static_cast<unsigned long>(wc))) AppendUtf8(out, 0xFFFD);
-  return out;
-}
-
-std::wstring TvrUtf8ToWide(const std::string& text) {
-  std::wstring out;
-  DecodeUtf8(text.data(), text.size(), out, false);
-  return out;
-}
-
-bool TvrUtf8ToWideStrict(const std::string& text, std::wstring& out) {
-  std::wstring w;
-  if (!DecodeUtf8(text.data(), text.size(), w, true)) return false;
-  out.swap(w);
-  return true;
-}
+bool TvrUtf8ToWideStrict(const std::string& text, std::wstring& out) { return tvrui::FromUtf8Strict(text, out); }
 
 std::string TvrHostPath(const std::string& windowsPath) {
   std::string p = windowsPath;
@@ -126,10 +49,15 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     return 0;
   }
   size_t n = cbMultiByte < 0 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
+  const std::string bytes(lpMultiByteStr, n);
   std::wstring w;
-  if (!DecodeUtf8(lpMultiByteStr, n, w, (dwFlags & MB_ERR_INVALID_CHARS) != 0)) {
-    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-    return 0;
+  if (dwFlags & MB_ERR_INVALID_CHARS) {
+    if (!tvrui::FromUtf8Strict(bytes, w)) {
+      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+      return 0;
+    }
+  } else {
+    w = tvrui::FromUtf8(bytes);
   }
   if (cchWideChar == 0) return static_cast<int>(w.size());
   if (w.size() > static_cast<size_t>(cchWideChar)) {
@@ -151,17 +79,13 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     return 0;
   }
   size_t n = cchWideChar < 0 ? std::wcslen(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);
-  std::string s;
-  for (size_t i = 0; i < n; ++i) {
-    if (!AppendUtf8(s, static_cast<unsigned long>(lpWideCharStr[i]))) {
-      if (dwFlags & WC_ERR_INVALID_CHARS) {
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
-      }
-      AppendUtf8(s, 0xFFFD);
-      if (lpUsedDefaultChar) *lpUsedDefaultChar = TRUE;
-    }
+  bool replaced = false;
+  const std::string s = tvrui::ToUtf8(std::wstring(lpWideCharStr, n), &replaced);
+  if (replaced && (dwFlags & WC_ERR_INVALID_CHARS)) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return 0;
   }
+  if (replaced && lpUsedDefaultChar) *lpUsedDefaultChar = TRUE;
   if (cbMultiByte == 0) return static_cast<int>(s.size());
   if (s.size() > static_cast<size_t>(cbMultiByte)) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
