@@ -23,8 +23,9 @@ std::string Write(const std::string& name, const std::string& content) {
   return path;
 }
 
-AcadRun Acad(const std::string& args) {
-  std::string command = "\"" + std::string(std::getenv("TVR_BIN")) + "/acad\" " + args + " 2>&1 </dev/null";
+// `env` goes before the program: changes to its environment.
+AcadRun Acad(const std::string& args, const std::string& env = std::string()) {
+  std::string command = env + " \"" + std::string(std::getenv("TVR_BIN")) + "/acad\" " + args + " 2>&1 </dev/null";
   AcadRun run{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -90,3 +91,19 @@ TEST(Host, HelpSaysHowToUseIt) {
 }
 
 }  // namespace
+
+// Windows gives every process a TEMP folder; the host gives one to a session
+// started without it, so the export can stage its files.
+TEST(Host, SessionWithoutTempGetsTheSystemsFolder) {
+  std::string face = Write("one_face.dxf",
+                           "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n"
+                           "10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n"
+                           "0\nENDSEC\n0\nEOF\n");
+  std::string skp = Temp() + "/no_temp.skp";
+  std::remove(skp.c_str());
+  std::string script = Write("no_temp.scr", "Tessary\nALL\n" + skp + "\nOK\nquit\n");
+  AcadRun run = Acad("--script " + script + " " + face, "env -u TEMP TMPDIR=\"" + Temp() + "\"");
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Has(run, "Successfully exported 1 meshes to a SKP file")) << run.output;
+  EXPECT_TRUE(std::ifstream(skp.c_str()).good()) << run.output;
+}

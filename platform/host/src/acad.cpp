@@ -1,5 +1,6 @@
 // acad - the CAD host program of the stand-in (see README.md).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -158,6 +159,13 @@ int main(int argc, char** argv) {
       if (t.empty() || t[0] == ';') continue;
       lines.push_back(t);
     }
+  }
+
+  // Windows gives every process a TEMP folder, and the plug-in stages its
+  // files there: a session started without one gets the system's.
+  if (!_wgetenv(L"TEMP")) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    ::setenv("TEMP", tmpdir && *tmpdir ? tmpdir : "/tmp", 1);
   }
 
   tvrui::SetEcho(true);
