@@ -46,6 +46,13 @@ TEST(Host, ScriptLoadsShowsAboutAndQuits) {
   EXPECT_TRUE(Has(run, "[About] Tessary for AutoCAD 2010 version 1.0")) << run.output;
 }
 
+TEST(Host, HelpShowsTheFileItOpens) {
+  AcadRun run = Acad("--script " + Write("help.scr", "TessaryHelp\nquit\n"));
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Has(run, "[ShellExecute] open ")) << run.output;
+  EXPECT_TRUE(Has(run, "Tessary.chm")) << run.output;
+}
+
 TEST(Host, VernumPlaysAnotherRelease) {
   AcadRun run = Acad("--vernum F.0 --script " + Write("about2.scr", "_TessaryAbout\nOK\n"));
   EXPECT_EQ(0, run.status) << run.output;

@@ -10,12 +10,6 @@
 #include "tvr_arx.h"
 #include "tvr_ui.h"
 
-// The UI's echo switch for boxes, when it offers one: then the stand-ins
-// echo their boxes themselves and the host leaves them alone.
-namespace tvrui {
-bool EchoEnabled() __attribute__((weak));
-}
-
 namespace {
 
 const char kUsage[] =
@@ -72,35 +66,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// Shows the boxes and dialogs recorded since the last call.
-class EventEcho {
- public:
-  void Flush() {
-    const std::vector<tvrui::Event>& all = tvrui::Transcript();
-    if (tvrui::EchoEnabled && tvrui::EchoEnabled()) {
-      m_shown = all.size();
-      return;
-    }
-    for (; m_shown < all.size(); ++m_shown) {
-      const tvrui::Event& e = all[m_shown];
-      if (e.kind == "Print" || e.kind == "Prompt") continue;
-      std::string line;
-      if (e.kind == "MessageBox")
-        line = "[" + e.Get("caption") + "] " + e.Get("text");
-      else if (e.kind == "About")
-        line = "[About] " + e.Get("caption");
-      else if (e.kind == "ShellExecute")
-        line = "[ShellExecute] " + e.Get("verb") + " " + e.Get("file");
-      else
-        line = "[" + e.kind + "] " + e.Get("caption") + (e.Get("text").empty() ? "" : " " + e.Get("text"));
-      std::printf("%s\n", line.c_str());
-    }
-    std::fflush(stdout);
-  }
-
- private:
-  size_t m_shown = 0;
-};
 
 }  // namespace
 
@@ -170,7 +135,6 @@ int main(int argc, char** argv) {
 
   tvrui::SetEcho(true);
   if (haveVernum) tvrarx::SetVernum(TvrUtf8ToWide(vernum));
-  EventEcho echo;
   int status = 0;
 
   if (!dxf.empty()) {
@@ -188,13 +152,11 @@ int main(int argc, char** argv) {
   if (modules.empty() && loadDefault) modules.push_back(TvrProgramDirectory() + "/Tessary.arx");
   for (const std::string& m : modules) {
     if (!acrxDynamicLinker->loadModule(TvrUtf8ToWide(m).c_str(), true)) {
-      echo.Flush();
       std::fprintf(stderr, "acad: cannot load the module %s\n", m.c_str());
       tvrarx::UnloadAllApps();
       return 1;
     }
   }
-  echo.Flush();
 
   if (script.empty())
     tvrui::SetTerminal(true);
@@ -212,7 +174,6 @@ int main(int argc, char** argv) {
     if (IsQuit(name)) break;
     if (!tvrarx::IsCommand(name)) {
       tvrarx::RunCommand(name);  // says so on the command line
-      echo.Flush();
       if (fromScript) {
         std::fprintf(stderr, "acad: unknown command \"%s\" in the script %s\n", line.c_str(), script.c_str());
         status = 2;
@@ -221,10 +182,8 @@ int main(int argc, char** argv) {
       continue;
     }
     tvrarx::RunCommand(name);
-    echo.Flush();
   }
 
   tvrarx::UnloadAllApps();
-  echo.Flush();
   return status;
 }

@@ -8,11 +8,6 @@
 #include <tvr_format.h>
 #include <tvr_ui.h>
 
-// The UI's echo switch, when it offers one (as the message boxes use it).
-namespace tvrui {
-bool EchoEnabled() __attribute__((weak));
-}
-
 namespace {
 
 std::string Utf8(const CString& text) {
@@ -47,7 +42,7 @@ void TVRGUIUtils::About(const CString& caption, const HWND* parent)
     e.kind = "About";
     e.fields["caption"] = Utf8(caption);
     e.fields["parent"] = HandleText(parent);
-    if (tvrui::EchoEnabled && tvrui::EchoEnabled()) {
+    if (tvrui::EchoEnabled()) {
         std::string line = "[About] " + e.fields["caption"] + " (OK)\n";
         std::fputs(line.c_str(), stdout);
         std::fflush(stdout);

@@ -139,6 +139,10 @@ HINSTANCE Shell(HWND, const std::string& verb, const std::string& file, const st
   }
   e.fields["result"] = std::to_string(static_cast<long long>(result));
   tvrui::Record(e);
+  if (tvrui::EchoEnabled()) {
+    std::printf("[ShellExecute] %s %s\n", verb.c_str(), file.c_str());
+    std::fflush(stdout);
+  }
   return reinterpret_cast<HINSTANCE>(result);
 }
 
