@@ -57,24 +57,7 @@ class ExportInHost : public ::testing::Test {
     EXPECT_EQ(0u, tvrui::PendingAnswers());
   }
 
-  static std::vector<AcDbObjectId> ModelSpace() {
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTable* table = nullptr;
-    acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    model->close();
-    return ids;
-  }
+  static std::vector<AcDbObjectId> ModelSpace() { return tvrarx::ModelSpaceIds(); }
 
   HINSTANCE resourceBefore = nullptr;
 };

@@ -14,24 +14,7 @@
 
 namespace {
 
-std::vector<AcDbObjectId> ModelSpace() {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTable* table = nullptr;
-  acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
-  AcDbBlockTableRecord* model = nullptr;
-  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-  table->close();
-  AcDbBlockTableRecordIterator* it = nullptr;
-  model->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  model->close();
-  return ids;
-}
+std::vector<AcDbObjectId> ModelSpace() { return tvrarx::ModelSpaceIds(); }
 
 class SolidCommands : public ::testing::Test {
  protected:

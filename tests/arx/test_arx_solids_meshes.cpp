@@ -48,24 +48,7 @@ void ExpectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, double 
   EXPECT_NEAR(expected.z, actual.z, tol);
 }
 
-std::vector<AcDbObjectId> ModelSpace() {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTable* blocks = nullptr;
-  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForRead);
-  AcDbBlockTableRecord* space = nullptr;
-  blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
-  blocks->close();
-  AcDbBlockTableRecordIterator* it = nullptr;
-  space->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  space->close();
-  return ids;
-}
+std::vector<AcDbObjectId> ModelSpace() { return tvrarx::ModelSpaceIds(); }
 
 class SolidsMeshes : public ::testing::Test {
  protected:

@@ -47,24 +47,7 @@ inline void Erase(const AcDbObjectId& id) {
 }
 
 // Ids of model space: every entity, or only those not erased.
-inline std::vector<AcDbObjectId> ModelSpace(bool withErased) {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTable* blocks = nullptr;
-  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForRead);
-  AcDbBlockTableRecord* space = nullptr;
-  blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
-  blocks->close();
-  AcDbBlockTableRecordIterator* it = nullptr;
-  space->newIterator(it, true, !withErased);
-  for (; !it->done(); it->step(true, !withErased)) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  space->close();
-  return ids;
-}
+inline std::vector<AcDbObjectId> ModelSpace(bool withErased) { return tvrarx::ModelSpaceIds(withErased); }
 
 inline AcDbFace* Face(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, const AcGePoint3d& d) {
   return new AcDbFace(a, b, c, d);

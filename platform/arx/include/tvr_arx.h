@@ -18,6 +18,9 @@ namespace tvrarx {
 // Replaces the working database with a new default drawing. Ids of the old
 // one go stale (they open as ePermanentlyErased).
 void ResetDatabase();
+// Ids of the working database's model space, in drawing order; erased
+// entities only when asked for.
+std::vector<AcDbObjectId> ModelSpaceIds(bool withErased = false);
 
 // --------------------------------------------------------- highlighting
 struct HighlightEntry {

@@ -295,6 +295,26 @@ void ResetDatabase() {
   delete old;
 }
 
+std::vector<AcDbObjectId> ModelSpaceIds(bool withErased) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTable* blocks = nullptr;
+  if (Working()->getSymbolTable(blocks, AcDb::kForRead) != Acad::eOk) return ids;
+  AcDbBlockTableRecord* space = nullptr;
+  Acad::ErrorStatus es = blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+  blocks->close();
+  if (es != Acad::eOk) return ids;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  space->newIterator(it, true, !withErased);
+  for (; !it->done(); it->step(true, !withErased)) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  space->close();
+  return ids;
+}
+
 }  // namespace tvrarx
 
 // ---------------------------------------------------------- ADS names

@@ -14,7 +14,7 @@
 
 namespace {
 
-// One parsed conversion specification.
+// One parsed conversion: flags, width, precision, length and type.
 struct Spec {
   std::string flags;
   bool hasWidth = false;
@@ -187,7 +187,7 @@ void Format(const Ch* format, va_list ap, Out& out) {
         else if (!r.done() && r.peek() == '6' && r.p[1] == '4') { spec.length = Spec::kI64; r.next(); r.next(); }
       }
     }
-    if (r.done()) {  // incomplete specification: kept as written
+    if (r.done()) {  // a conversion cut short by the end: kept as written
       for (const Ch* q = start; *q; ++q) out.Char(static_cast<unsigned long>(static_cast<std::make_unsigned_t<Ch>>(*q)));
       break;
     }
