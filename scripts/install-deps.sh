@@ -10,7 +10,7 @@ apt-get update
 apt-get install -y --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   googletest libgtest-dev \
-  zlib1g-dev libdeflate-dev \
+  zlib1g-dev libisal-dev \
   g++-multilib lib32z1-dev qemu-user \
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
   libocct-visualization-dev \

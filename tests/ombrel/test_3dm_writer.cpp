@@ -146,6 +146,52 @@ TEST(Tvr3dmWriter, LargeMeshUsesFourByteIndicesAndCompressedArrays) {
   EXPECT_NE(std::string::npos, read.find("[299, 299, 0.5]"));
 }
 
+TEST(Tvr3dmWriter, IncompressibleArraysAreKeptWhole) {
+  // Random coordinates and colours: compression cannot make them smaller,
+  // so the compressor must find room for its worst case.
+  REQUIRE_ORACLE();
+  OwnedMesh noise = Grid(150);
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state;
+  };
+  for (float& x : noise.v) x = static_cast<float>(next() >> 8) / 65536.0f;
+  noise.c.resize(noise.v.size() / 3 * 4);
+  for (uint8_t& c : noise.c) c = static_cast<uint8_t>(next() >> 24);
+  noise.objectColour = false;
+  const std::string path = Temp() + "/noise.3dm";
+  std::string error;
+  ASSERT_TRUE(tvr3dm::WriteFile(path, Views({noise}), {}, &error)) << error;
+  // (The walk checks every CRC and inflates every stream.)
+  oracle::Result walk = oracle::Run("walk3dm.mjs", path, "--quiet");
+  EXPECT_EQ(0, walk.status) << walk.output;
+  EXPECT_NE(std::string::npos, walk.output.find(" 0 errors")) << walk.output;
+  std::string read = oracle::Content(path);
+  EXPECT_NE(std::string::npos, read.find("\"vertexCount\": 22500"));
+  EXPECT_NE(std::string::npos, read.find("\"vertexColourCount\": 22500"));
+}
+
+TEST(Tvr3dmWriter, ManySmallMeshesWrittenStraightToDiskAreTheArchiveBuiltInMemory) {
+  // Far more records than the writer holds between two writes.
+  std::vector<OwnedMesh> meshes;
+  for (int i = 0; i < 3000; ++i) {
+    OwnedMesh m = Grid(3 + i % 5);
+    m.v[0] = static_cast<float>(i);
+    meshes.push_back(std::move(m));
+  }
+  tvr3dm::Options o;
+  o.useGivenIds = true;
+  o.objectIds.resize(meshes.size());
+  for (size_t i = 0; i < meshes.size(); ++i) std::memcpy(o.objectIds[i].bytes, &i, sizeof i);
+  std::vector<uint8_t> built;
+  std::string error;
+  ASSERT_TRUE(tvr3dm::Build(Views(meshes), o, &built, &error)) << error;
+  const std::string path = Temp() + "/small-meshes.3dm";
+  ASSERT_TRUE(tvr3dm::WriteFile(path, Views(meshes), o, &error)) << error;
+  EXPECT_TRUE(built == tvrtest::ReadBytes(path)) << "the file differs from the archive built in memory";
+}
+
 TEST(Tvr3dmWriter, FileWrittenStraightToDiskIsTheArchiveBuiltInMemory) {
   // Enough work for the worker threads and for a file past the write
   // buffer (chunk lengths patched in the file): many meshes with packed

@@ -1,8 +1,11 @@
 #include "tvr3dm_archive.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 
@@ -13,6 +16,9 @@ namespace tvr3dm {
 namespace {
 // Written out to the file in pieces of about this size.
 constexpr size_t kFileBuffer = 1 << 20;
+// At most this many nested runs from outside are held before a write-out
+// (one writev call takes them all, with the buffered bytes between).
+constexpr size_t kOutsideRuns = 400;
 
 inline void PutLE32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -21,16 +27,23 @@ inline void PutLE32(uint8_t* p, uint32_t v) {
   p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-bool WriteAll(int fd, const uint8_t* p, size_t count) {
-  while (count > 0) {
-    ssize_t n = write(fd, p, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
+// Writes the runs whole, resuming after short writes; false with errno set.
+bool WriteAll(int fd, std::vector<iovec>& runs) {
+  size_t first = 0;
+  while (first < runs.size()) {
+    const int n = static_cast<int>(std::min<size_t>(runs.size() - first, IOV_MAX));
+    ssize_t written = writev(fd, runs.data() + first, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
       return false;
     }
-    p += n;
-    count -= static_cast<size_t>(n);
+    size_t left = static_cast<size_t>(written);
+    while (first < runs.size() && left >= runs[first].iov_len) left -= runs[first++].iov_len;
+    if (left > 0) {
+      runs[first].iov_base = static_cast<uint8_t*>(runs[first].iov_base) + left;
+      runs[first].iov_len -= left;
+    }
   }
   return true;
 }
@@ -41,32 +54,50 @@ ArchiveWriter::ArchiveWriter(std::vector<uint8_t>* out) : buf_(out) {}
 ArchiveWriter::ArchiveWriter(int fd) : buf_(&own_), fd_(fd) { own_.reserve(kFileBuffer + 4096); }
 
 void ArchiveWriter::Fold() {
-  const uint64_t end = Size();
-  if (!open_.empty() && open_.back().withCrc && end > pendingAt_)
-    open_.back().crc = Crc32(open_.back().crc, buf_->data() + (pendingAt_ - base_), end - pendingAt_);
-  pendingAt_ = end;
+  const size_t end = buf_->size();
+  if (!open_.empty() && open_.back().withCrc && end > foldFrom_)
+    open_.back().crc = Crc32(open_.back().crc, buf_->data() + foldFrom_, end - foldFrom_);
+  foldFrom_ = end;
 }
 
 bool ArchiveWriter::Flush() {
   if (fd_ < 0) return true;
   Fold();
-  if (!error_ && !buf_->empty() && !WriteAll(fd_, buf_->data(), buf_->size())) error_ = errno;
-  base_ += buf_->size();
+  std::vector<iovec> runs;
+  runs.reserve(2 * outside_.size() + 1);
+  size_t from = 0;
+  for (const Outside& o : outside_) {
+    if (o.bufferAt > from) runs.push_back({buf_->data() + from, o.bufferAt - from});
+    runs.push_back({const_cast<uint8_t*>(o.data), o.count});
+    from = o.bufferAt;
+  }
+  if (buf_->size() > from) runs.push_back({buf_->data() + from, buf_->size() - from});
+  if (!error_ && !WriteAll(fd_, runs)) error_ = errno;
+  base_ = Size();
   buf_->clear();
+  outside_.clear();
+  outsideBytes_ = 0;
+  foldFrom_ = 0;
   return error_ == 0;
+}
+
+bool ArchiveWriter::WriteOutIfFull() {
+  if (fd_ < 0) return true;
+  if (buf_->size() + outsideBytes_ >= kFileBuffer || outside_.size() >= kOutsideRuns) Flush();
+  return outside_.empty();
 }
 
 void ArchiveWriter::Raw(const void* data, size_t count) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  if (fd_ >= 0 && buf_->size() + count > kFileBuffer) {
+  if (fd_ >= 0 && buf_->size() + outsideBytes_ + count > kFileBuffer) {
     Flush();
     if (count > kFileBuffer) {
-      // A large run goes to the file as it is; its CRC is taken here.
-      if (!open_.empty() && open_.back().withCrc && pendingAt_ == base_)
-        open_.back().crc = Crc32(open_.back().crc, p, count);
-      if (!error_ && !WriteAll(fd_, p, count)) error_ = errno;
+      // A large run goes to the file as it is; its CRC is taken here
+      // (the buffer is empty and folded: the run is all that is pending).
+      if (!open_.empty() && open_.back().withCrc) open_.back().crc = Crc32(open_.back().crc, p, count);
+      std::vector<iovec> run{{const_cast<uint8_t*>(p), count}};
+      if (!error_ && !WriteAll(fd_, run)) error_ = errno;
       base_ += count;
-      pendingAt_ = base_;
       return;
     }
   }
@@ -76,19 +107,32 @@ void ArchiveWriter::Raw(const void* data, size_t count) {
 void ArchiveWriter::Framing(const void* data, size_t count) {
   Fold();
   Raw(data, count);
-  pendingAt_ = Size();
+  foldFrom_ = buf_->size();
 }
 
-void ArchiveWriter::PatchU32(uint64_t at, uint32_t v) {
+void ArchiveWriter::Nested(const void* data, size_t count) {
+  Fold();
+  if (count == 0) return;
+  if (fd_ < 0) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    buf_->insert(buf_->end(), p, p + count);
+    foldFrom_ = buf_->size();
+    return;
+  }
+  outside_.push_back({buf_->size(), static_cast<const uint8_t*>(data), count});
+  outsideBytes_ += count;
+}
+
+void ArchiveWriter::PatchLength(const Open& chunk, uint32_t v) {
   uint8_t b[4];
   PutLE32(b, v);
-  if (at >= base_) {
-    std::memcpy(buf_->data() + (at - base_), b, 4);
+  if (chunk.lengthAt >= base_) {
+    std::memcpy(buf_->data() + chunk.bufferAt, b, 4);
     return;
   }
   // Already in the file.
   for (size_t done = 0; done < 4 && !error_;) {
-    ssize_t n = pwrite(fd_, b + done, 4 - done, static_cast<off_t>(at + done));
+    ssize_t n = pwrite(fd_, b + done, 4 - done, static_cast<off_t>(chunk.lengthAt + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error_ = n == 0 ? EIO : errno;
@@ -144,7 +188,7 @@ void ArchiveWriter::BeginChunk(uint32_t typecode) {
   PutLE32(header, typecode);
   PutLE32(header + 4, 0);
   Framing(header, 8);
-  open_.push_back(Open{Size() - 4, 0, (typecode & tc::kCrcBit) != 0});
+  open_.push_back(Open{Size() - 4, buf_->size() - 4, 0, (typecode & tc::kCrcBit) != 0});
 }
 
 void ArchiveWriter::BeginVersionedChunk(int major, int minor) {
@@ -164,7 +208,7 @@ bool ArchiveWriter::EndChunk() {
   }
   const uint64_t length = Size() - (top.lengthAt + 4);
   if (length > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-  PatchU32(top.lengthAt, static_cast<uint32_t>(length));
+  PatchLength(top, static_cast<uint32_t>(length));
   return true;
 }
 

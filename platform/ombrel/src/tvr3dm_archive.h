@@ -6,7 +6,9 @@
 // The bytes go into a buffer: either the whole archive stays there (an
 // archive built in memory), or the buffer is written out to an open file
 // whenever it fills, and lengths of chunks that began in bytes already
-// written are patched in the file.
+// written are patched in the file. Chunks made elsewhere (the object
+// records the workers build) are not copied into the file's buffer: they
+// are written from where they lie, between the buffered bytes.
 #pragma once
 
 #include <cstddef>
@@ -52,21 +54,36 @@ class ArchiveWriter {
   // an anonymous chunk holding the zlib stream.
   void StoredBuffer(const void* data, size_t count, uint32_t crc);
   bool ZlibBuffer(size_t count, uint32_t crc, const std::vector<uint8_t>& stream);
+  // Whole chunks nested in the innermost open chunk, made elsewhere (so no
+  // part of its CRC). In memory they are copied; for a file they are
+  // written from where they lie, so they must stay as they are until
+  // WriteOutIfFull() has returned true or Flush() has returned.
+  void Nested(const void* data, size_t count);
 
   // Bytes written so far.
-  uint64_t Size() const { return base_ + buf_->size(); }
+  uint64_t Size() const { return base_ + buf_->size() + outsideBytes_; }
   bool Balanced() const { return open_.empty(); }
   // Writes out what is buffered (file only); false once any write to the
   // file has failed, Error() then the errno of the first failure.
   bool Flush();
+  // Writes out what is held once it fills the buffer; true when no nested
+  // bytes from outside are held any more (always, for an archive in memory).
+  bool WriteOutIfFull();
   bool Failed() const { return error_ != 0; }
   int Error() const { return error_; }
 
  private:
   struct Open {
-    uint64_t lengthAt;
+    uint64_t lengthAt;  // file offset of the length field
+    size_t bufferAt;    // its place in the buffer while not written out
     uint32_t crc;
     bool withCrc;
+  };
+  // Nested bytes from outside, written before (*buf_)[bufferAt].
+  struct Outside {
+    size_t bufferAt;
+    const uint8_t* data;
+    size_t count;
   };
   // Takes the direct bytes written since the last call into the CRC of the
   // innermost chunk: they are summed in runs, not a few bytes at a time.
@@ -74,13 +91,15 @@ class ArchiveWriter {
   // Bytes that are no direct bytes of the innermost chunk (chunk headers, CRCs).
   void Framing(const void* data, size_t count);
   void Raw(const void* data, size_t count);
-  void PatchU32(uint64_t at, uint32_t v);
+  void PatchLength(const Open& chunk, uint32_t v);
 
   std::vector<uint8_t> own_;
   std::vector<uint8_t>* buf_;
   int fd_ = -1;
-  uint64_t base_ = 0;       // file offset of (*buf_)[0]
-  uint64_t pendingAt_ = 0;  // direct bytes from here on are not in a CRC yet
+  uint64_t base_ = 0;     // file offset of the first byte held
+  size_t foldFrom_ = 0;   // direct bytes from (*buf_)[foldFrom_] on are not in a CRC yet
+  std::vector<Outside> outside_;
+  uint64_t outsideBytes_ = 0;
   int error_ = 0;
   std::vector<Open> open_;
 };

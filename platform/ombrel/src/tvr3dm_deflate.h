@@ -1,7 +1,7 @@
 // The zlib-format compression and the CRC-32 the 3DM writer needs, behind
-// one small seam: the 64-bit build uses libdeflate (several times faster),
-// the 32-bit build zlib (no 32-bit libdeflate is packaged). Both write the
-// zlib format (RFC 1950) that 3DM readers inflate.
+// one small seam: the 64-bit build uses igzip (ISA-L; several times faster
+// than zlib), the 32-bit build zlib (the multilib packages have no ISA-L). Both
+// write the zlib format (RFC 1950) that 3DM readers inflate.
 #pragma once
 
 #include <cstddef>

@@ -1,78 +1,74 @@
 // The parts of an archive that take work, made ahead of the writer on a
-// few worker threads: face indices checked and packed to their byte size,
-// arrays compressed. Parts of different meshes (and the arrays of one mesh)
-// do not depend on each other. The writer takes the parts strictly in
-// order; workers run at most a window of parts ahead of it, so memory
-// stays bounded however many meshes there are.
+// few worker threads: the object record of each mesh, whole (faces checked
+// and packed, arrays compressed, chunk lengths and CRCs in place). Records
+// do not depend on each other, so the writer only has to put them one
+// after the other. The writer takes the parts strictly in order; workers
+// run at most a window of parts ahead of it, and the writer releases the
+// parts it has written, so memory stays bounded however many meshes there
+// are.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tvr3dm_deflate.h"
-#include "tvr3dm_writer.h"
 
 namespace tvr3dm {
 
 class MeshParts {
  public:
-  struct Job {
-    // Faces: mesh `mesh` checked and packed (data, count unused);
-    // otherwise the array data, count bytes, compressed.
-    bool faces;
-    size_t mesh;
-    const void* data;
-    size_t count;
-  };
   struct Part {
     bool ok = false;
-    std::string error;   // why not ok
-    uint32_t crc = 0;    // of the raw array
-    std::vector<uint8_t> bytes;  // the packed faces, or the zlib stream
+    std::string error;            // why not ok
+    std::vector<uint8_t> bytes;   // the object record
   };
+  // What one thread keeps between parts: its compressor and scratch room.
+  struct Tools {
+    explicit Tools(int level) : deflater(level) {}
+    Deflater deflater;
+    std::vector<uint8_t> packed, stream;
+  };
+  // Makes part i; called from several threads at once, each with its own tools.
+  using Maker = std::function<void(size_t i, Tools& tools, Part* part)>;
 
   // threads 0: the writer's own thread does all the work as it goes.
-  MeshParts(const std::vector<Mesh>& meshes, std::vector<Job> jobs, int level, int threads);
+  MeshParts(size_t count, Maker make, int level, int threads);
   ~MeshParts();
   MeshParts(const MeshParts&) = delete;
   MeshParts& operator=(const MeshParts&) = delete;
 
   // Part i, taken in order 0, 1, 2...; waits for it, doing work of its own
-  // meanwhile. Valid until the next call.
+  // meanwhile. Valid until released.
   const Part& Take(size_t i);
+  // The parts before `end` are written: their memory goes.
+  void Release(size_t end);
 
-  // How many worker threads suit this much work.
-  static int ThreadsFor(const std::vector<Job>& jobs);
-
-  // Face index size of a mesh: 1, 2 or 4 bytes by its vertex count.
-  static int IndexSize(const Mesh& m);
-  // Checks the faces of mesh number `index` and packs them (unless their
-  // index size is 4: they are written as they are); false with a reason
-  // for an index outside the vertices.
-  static bool PackFaces(const Mesh& m, size_t index, std::vector<uint8_t>* packed, std::string* error);
+  // How many worker threads suit this many parts of this many bytes in all.
+  static int ThreadsFor(size_t parts, size_t bytes);
 
  private:
   void Worker();
-  void Run(Deflater& deflater, size_t k);
+  void Run(Tools& tools, size_t k);
 
-  const std::vector<Mesh>& meshes_;
-  std::vector<Job> jobs_;
+  Maker make_;
   std::vector<Part> parts_;
   std::vector<char> done_;
   int level_;
   size_t window_;
-  Deflater own_;
+  Tools own_;
 
   std::mutex mutex_;
   std::condition_variable work_, finished_;
-  size_t next_ = 0;   // first job no one has claimed
-  size_t taken_ = 0;  // the part the writer waits for or writes
-  int idle_ = 0;      // workers waiting for room in the window
+  size_t next_ = 0;      // first part no one has claimed
+  size_t taken_ = 0;     // the part the writer waits for or writes
+  size_t released_ = 0;  // parts before this are freed
+  int idle_ = 0;         // workers waiting for room in the window
   bool waiting_ = false;  // the writer waits for part taken_
   bool stop_ = false;
   std::vector<std::thread> threads_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,30 +98,51 @@ void MeshArrays(const Mesh& m, Array out[kArrays]) {
   out[4] = {m.vertexColours, m.vertexColours ? v * 4 : 0};
 }
 
-// Faces of this many indices and more are packed by the workers; fewer are
-// not worth handing over.
-const size_t kFacesJob = 1024;
+// Face index size of a mesh: 1, 2 or 4 bytes by its vertex count.
+int IndexSize(const Mesh& m) { return m.vertexCount < 256 ? 1 : m.vertexCount < 65536 ? 2 : 4; }
 
-bool FacesJob(const Mesh& m) { return 4 * static_cast<size_t>(m.faceCount) >= kFacesJob; }
-
-// Every part that is worth handing to the workers, in file order.
-std::vector<MeshParts::Job> Jobs(const std::vector<Mesh>& meshes, const Options& o) {
-  std::vector<MeshParts::Job> jobs;
-  for (size_t i = 0; i < meshes.size(); ++i) {
-    const Mesh& m = meshes[i];
-    if (FacesJob(m)) jobs.push_back({true, i, nullptr, 4 * static_cast<size_t>(m.faceCount)});
-    if (m.vertexCount <= 0) continue;
-    Array arrays[kArrays];
-    MeshArrays(m, arrays);
-    for (const Array& x : arrays)
-      if (x.count > o.storeLimit) jobs.push_back({false, i, x.data, x.count});
+// Checks the faces of mesh number `index` and packs them to their index
+// size (unless it is 4: they are written as they are); false with a reason
+// for an index outside the vertices.
+bool PackFaces(const Mesh& m, size_t index, std::vector<uint8_t>* packed, std::string* error) {
+  const size_t n = 4 * static_cast<size_t>(m.faceCount);
+  const uint32_t limit = static_cast<uint32_t>(m.vertexCount);
+  const int size = IndexSize(m);
+  packed->resize(size == 4 ? 0 : n * static_cast<size_t>(size));
+  uint8_t* out = packed->data();
+  // The largest index as unsigned (so that a negative one is large too)
+  // decides; the indices are little-endian on disk as in memory.
+  const uint32_t* in = reinterpret_cast<const uint32_t*>(m.faces);
+  uint32_t largest = 0;
+  if (size == 1) {
+    for (size_t i = 0; i < n; ++i) {
+      largest = std::max(largest, in[i]);
+      out[i] = static_cast<uint8_t>(in[i]);
+    }
+  } else if (size == 2) {
+    for (size_t i = 0; i < n; ++i) {
+      largest = std::max(largest, in[i]);
+      const uint16_t u = static_cast<uint16_t>(in[i]);
+      std::memcpy(out + 2 * i, &u, 2);
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) largest = std::max(largest, in[i]);
   }
-  return jobs;
+  if (n == 0 || largest < limit) return true;
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<uint32_t>(m.faces[i]) >= limit) {
+      char text[160];
+      std::snprintf(text, sizeof text, "mesh %zu: face %zu refers to vertex %d of %d", index, i / 4, m.faces[i],
+                    m.vertexCount);
+      *error = text;
+      break;
+    }
+  return false;
 }
 
 // The class data of mesh number `index`; false with a reason.
-bool WriteMeshData(ArchiveWriter& a, const Mesh& m, size_t index, const Options& o, MeshParts& parts,
-                   size_t& part, std::vector<uint8_t>& scratch, std::string* error) {
+bool WriteMeshData(ArchiveWriter& a, const Mesh& m, size_t index, const Options& o, MeshParts::Tools& tools,
+                   std::string* error) {
   a.Version(3, 4);
   a.I32(m.vertexCount);
   a.I32(m.faceCount);
@@ -140,38 +162,28 @@ bool WriteMeshData(ArchiveWriter& a, const Mesh& m, size_t index, const Options&
   a.U8(0);    // no mesh parameters
   for (int i = 0; i < 4; ++i) a.U8(0);  // no curvature statistics
 
-  const int indexSize = MeshParts::IndexSize(m);
+  const int indexSize = IndexSize(m);
   a.I32(indexSize);
-  const std::vector<uint8_t>* packed = &scratch;
-  if (FacesJob(m)) {
-    const MeshParts::Part& p = parts.Take(part++);
-    if (!p.ok) {
-      *error = p.error;
-      return false;
-    }
-    packed = &p.bytes;
-  } else if (!MeshParts::PackFaces(m, index, &scratch, error)) {
-    return false;
-  }
+  if (!PackFaces(m, index, &tools.packed, error)) return false;
   if (indexSize == 4)
     a.Bytes(m.faces, 16 * static_cast<size_t>(m.faceCount));
   else
-    a.Bytes(packed->data(), packed->size());
+    a.Bytes(tools.packed.data(), tools.packed.size());
 
   if (m.vertexCount > 0) {
     Array arrays[kArrays];
     MeshArrays(m, arrays);
     for (const Array& x : arrays) {
+      const uint32_t crc = Crc32(0, x.data, x.count);
       if (x.count <= o.storeLimit) {
-        a.StoredBuffer(x.data, x.count, Crc32(0, x.data, x.count));
+        a.StoredBuffer(x.data, x.count, crc);
         continue;
       }
-      const MeshParts::Part& p = parts.Take(part++);
-      if (!p.ok) {
-        *error = p.error;
+      if (!tools.deflater.Compress(x.data, x.count, &tools.stream)) {
+        *error = "an array could not be compressed";
         return false;
       }
-      if (!a.ZlibBuffer(x.count, p.crc, p.bytes)) {
+      if (!a.ZlibBuffer(x.count, crc, tools.stream)) {
         *error = "the meshes are too large for a version 4 archive";
         return false;
       }
@@ -235,6 +247,32 @@ void WriteAttributes(ArchiveWriter& a, const Mesh& m, const Uuid& objectId) {
   a.EndChunk();
 }
 
+// The object record of mesh number `index`, whole; false with a reason.
+bool WriteObjectRecord(ArchiveWriter& a, const Mesh& m, size_t index, const Uuid& id, const Options& o,
+                       MeshParts::Tools& tools, std::string* error) {
+  a.BeginChunk(tc::kObjectRecord);
+  a.ShortChunk(tc::kObjectRecordType, kObjectTypeMesh);
+  a.BeginChunk(tc::kClass);
+  WriteClassId(a, kMeshClassId);
+  a.BeginChunk(tc::kClassData);
+  if (!WriteMeshData(a, m, index, o, tools, error)) return false;
+  bool ok = a.EndChunk();
+  a.ShortChunk(tc::kClassEnd, 0);
+  ok = a.EndChunk() && ok;
+  WriteAttributes(a, m, id);
+  a.ShortChunk(tc::kObjectRecordEnd, 0);
+  if (!a.EndChunk() || !ok) {
+    *error = "the meshes are too large for a version 4 archive";
+    return false;
+  }
+  return true;
+}
+
+// About the size of a mesh's object record: room reserved for it at once.
+size_t RecordEstimate(const Mesh& m) {
+  return 1024 + static_cast<size_t>(m.vertexCount) * 40 + static_cast<size_t>(m.faceCount) * 16;
+}
+
 bool CheckMesh(const Mesh& m, size_t index, std::string* error) {
   char text[160];
   if (m.vertexCount < 0 || m.faceCount < 0 || (m.vertexCount > 0 && !m.vertices) ||
@@ -249,7 +287,7 @@ bool CheckMesh(const Mesh& m, size_t index, std::string* error) {
     *error = text;
     return false;
   }
-  // The face indices are checked as they are packed (MeshParts::PackFaces).
+  // The face indices are checked as they are packed (PackFaces).
   return true;
 }
 
@@ -327,31 +365,37 @@ bool WriteArchive(ArchiveWriter& a, const std::vector<Mesh>& meshes, const Optio
   a.EmptyTable(tc::kHatchPatternTable);
   a.EmptyTable(tc::kInstanceDefinitionTable);
 
-  std::vector<MeshParts::Job> jobs = Jobs(meshes, options);
-  const int threads = MeshParts::ThreadsFor(jobs);
-  MeshParts parts(meshes, std::move(jobs), options.compressionLevel, threads);
-  size_t part = 0;
-  std::vector<uint8_t> scratch;
+  // Fresh ids are made here, in order, not on the workers.
+  std::vector<Uuid> ids;
+  if (!options.useGivenIds) {
+    ids.reserve(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) ids.push_back(NewUuid());
+  }
+  const std::vector<Uuid>& objectIds = options.useGivenIds ? options.objectIds : ids;
+  size_t work = 0;
+  for (const Mesh& m : meshes) work += RecordEstimate(m);
+  MeshParts parts(
+      meshes.size(),
+      [&](size_t i, MeshParts::Tools& tools, MeshParts::Part* part) {
+        part->bytes.reserve(RecordEstimate(meshes[i]));
+        ArchiveWriter record(&part->bytes);
+        part->ok = WriteObjectRecord(record, meshes[i], i, objectIds[i], options, tools, &part->error);
+      },
+      options.compressionLevel, MeshParts::ThreadsFor(meshes.size(), work));
 
   a.BeginChunk(tc::kObjectTable);
   for (size_t i = 0; i < meshes.size() && !a.Failed(); ++i) {
-    const Mesh& m = meshes[i];
-    a.BeginChunk(tc::kObjectRecord);
-    a.ShortChunk(tc::kObjectRecordType, kObjectTypeMesh);
-    a.BeginChunk(tc::kClass);
-    WriteClassId(a, kMeshClassId);
-    a.BeginChunk(tc::kClassData);
-    if (!WriteMeshData(a, m, i, options, parts, part, scratch, error)) return false;
-    bool ok = a.EndChunk();
-    a.ShortChunk(tc::kClassEnd, 0);
-    ok = a.EndChunk() && ok;
-    WriteAttributes(a, m, options.useGivenIds ? options.objectIds[i] : NewUuid());
-    a.ShortChunk(tc::kObjectRecordEnd, 0);
-    if (!a.EndChunk() || !ok) {
-      *error = "the meshes are too large for a version 4 archive";
+    const MeshParts::Part& part = parts.Take(i);
+    if (!part.ok) {
+      *error = part.error;
       return false;
     }
+    a.Nested(part.bytes.data(), part.bytes.size());
+    if (a.WriteOutIfFull()) parts.Release(i + 1);
   }
+  // The records still held are written from the parts: out with them
+  // before the parts go.
+  a.Flush();
   bool ok = true;
   a.ShortChunk(tc::kEndOfTable, 0);
   ok = a.EndChunk();
@@ -428,8 +472,7 @@ bool Build(const std::vector<Mesh>& meshes, const Options& options, std::vector<
            std::string* error) {
   if (!CheckAll(meshes, options, error)) return false;
   size_t estimate = 4096;
-  for (const Mesh& m : meshes)
-    estimate += 1024 + static_cast<size_t>(m.vertexCount) * 40 + static_cast<size_t>(m.faceCount) * 16;
+  for (const Mesh& m : meshes) estimate += RecordEstimate(m);
   out->clear();
   out->reserve(estimate);
   ArchiveWriter a(out);
