@@ -1,7 +1,9 @@
 #include "tvr3dm_parts.h"
 
 #include <algorithm>
-#include <exception>
+#include <thread>
+
+#include "tvr3dm_pool.h"
 
 namespace tvr3dm {
 
@@ -12,10 +14,11 @@ MeshParts::MeshParts(size_t count, Maker make, int level, int threads)
       level_(level),
       window_(std::max<size_t>(64, 16 * static_cast<size_t>(threads > 0 ? threads : 1))),
       own_(level) {
-  try {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back(&MeshParts::Worker, this);
-  } catch (const std::exception&) {
-    // No more threads to be had: the ones started (or the writer alone) do the work.
+  for (int i = 0; i < threads; ++i) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // No thread to be had: the ones there (or the writer alone) do the work.
+    if (!WorkerPool::Get().Submit([this] { WorkerTask(); })) break;
+    ++running_;
   }
 }
 
@@ -25,7 +28,8 @@ MeshParts::~MeshParts() {
     stop_ = true;
   }
   work_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (running_ > 0) returned_.wait(lock);
 }
 
 int MeshParts::ThreadsFor(size_t parts, size_t bytes) {
@@ -45,6 +49,12 @@ void MeshParts::Run(Tools& tools, size_t k) {
     p.error = "out of memory";
     std::vector<uint8_t>().swap(p.bytes);
   }
+}
+
+void MeshParts::WorkerTask() {
+  Worker();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (--running_ == 0) returned_.notify_all();
 }
 
 void MeshParts::Worker() {

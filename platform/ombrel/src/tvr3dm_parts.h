@@ -14,7 +14,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tvr3dm_deflate.h"
@@ -37,7 +36,8 @@ class MeshParts {
   // Makes part i; called from several threads at once, each with its own tools.
   using Maker = std::function<void(size_t i, Tools& tools, Part* part)>;
 
-  // threads 0: the writer's own thread does all the work as it goes.
+  // Up to `threads` workers from the pool help; with 0 the writer's own
+  // thread does all the work as it goes.
   MeshParts(size_t count, Maker make, int level, int threads);
   ~MeshParts();
   MeshParts(const MeshParts&) = delete;
@@ -54,6 +54,8 @@ class MeshParts {
 
  private:
   void Worker();
+  // Worker() as a pool task: says when it has returned.
+  void WorkerTask();
   void Run(Tools& tools, size_t k);
 
   Maker make_;
@@ -71,7 +73,8 @@ class MeshParts {
   int idle_ = 0;         // workers waiting for room in the window
   bool waiting_ = false;  // the writer waits for part taken_
   bool stop_ = false;
-  std::vector<std::thread> threads_;
+  int running_ = 0;  // workers handed to the pool that have not returned
+  std::condition_variable returned_;
 };
 
 }  // namespace tvr3dm
