@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "oracle_3dm.h"
 #include "test_files.h"
@@ -235,6 +236,36 @@ TEST(Tvr3dmWriter, FileWrittenStraightToDiskIsTheArchiveBuiltInMemory) {
   EXPECT_NE(std::string::npos, error.find("mesh 240: face 1000 refers to vertex 1600 of 1600")) << error;
   EXPECT_EQ(std::vector<std::string>{"late.3dm"}, tvrtest::FilesIn(dirTemplate));
   EXPECT_EQ(std::vector<uint8_t>(10, 3), tvrtest::ReadBytes(target));
+}
+
+TEST(Tvr3dmWriter, ArchivesWrittenAtOnceFromSeveralThreadsAreEachWhole) {
+  // The workers are shared: each writer must get its own records back.
+  std::vector<std::vector<OwnedMesh>> lists(3);
+  for (size_t k = 0; k < lists.size(); ++k)
+    for (int i = 0; i < 150; ++i) {
+      OwnedMesh m = Grid(30 + static_cast<int>(k));
+      m.v[0] = static_cast<float>(1000 * k + i);
+      lists[k].push_back(std::move(m));
+    }
+  std::vector<tvr3dm::Options> options(lists.size());
+  std::vector<std::vector<uint8_t>> built(lists.size());
+  std::string error;
+  for (size_t k = 0; k < lists.size(); ++k) {
+    options[k].useGivenIds = true;
+    options[k].objectIds.resize(lists[k].size());
+    ASSERT_TRUE(tvr3dm::Build(Views(lists[k]), options[k], &built[k], &error)) << error;
+  }
+  std::vector<std::string> paths, errors(lists.size());
+  std::vector<char> ok(lists.size(), 0);
+  for (size_t k = 0; k < lists.size(); ++k) paths.push_back(Temp() + "/at-once-" + std::to_string(k) + ".3dm");
+  std::vector<std::thread> writers;
+  for (size_t k = 0; k < lists.size(); ++k)
+    writers.emplace_back([&, k] { ok[k] = tvr3dm::WriteFile(paths[k], Views(lists[k]), options[k], &errors[k]); });
+  for (std::thread& t : writers) t.join();
+  for (size_t k = 0; k < lists.size(); ++k) {
+    ASSERT_TRUE(ok[k]) << errors[k];
+    EXPECT_TRUE(built[k] == tvrtest::ReadBytes(paths[k])) << "archive " << k << " differs from the one built alone";
+  }
 }
 
 TEST(Tvr3dmWriter, EmptyListAndEmptyMeshMakeValidFiles) {
