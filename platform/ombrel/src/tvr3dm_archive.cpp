@@ -15,7 +15,7 @@ namespace tvr3dm {
 
 namespace {
 // Written out to the file in pieces of about this size.
-constexpr size_t kFileBuffer = 1 << 20;
+constexpr size_t kFileBuffer = 1 << 18;
 // At most this many nested runs from outside are held before a write-out
 // (one writev call takes them all, with the buffered bytes between).
 constexpr size_t kOutsideRuns = 400;
