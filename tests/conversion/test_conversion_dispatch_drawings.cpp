@@ -10,7 +10,7 @@
 
 #include "TVRAcadGeometry.h"
 #include "conversion_fixtures.h"
-#include "dxf_located_records.h"
+#include "dxf_records.h"
 
 using namespace fixtures;
 
@@ -40,11 +40,11 @@ std::string Show(const Tally& t) {
 
 // The boundary of a hatch's loop as (x, y) points: polyline loops (92 bit 2)
 // by their vertices, others by the starts of their line edges.
-std::vector<std::array<double, 2>> LoopPoints(const dxfrecords::Record& r) {
+std::vector<std::array<double, 2>> LoopPoints(const dxftest::Record& r) {
   std::vector<std::array<double, 2>> points;
   const std::vector<std::string> xs = r.All(10), ys = r.All(20);
   // Group 10 comes first as the elevation point, last as seed points.
-  const int seeds = r.Integer(98);
+  const int seeds = r.Int(98);
   for (size_t i = 1; i + static_cast<size_t>(seeds) < xs.size(); ++i)
     points.push_back({std::stod(xs[i]), std::stod(ys[i])});
   return points;
@@ -53,8 +53,8 @@ std::vector<std::array<double, 2>> LoopPoints(const dxfrecords::Record& r) {
 // The lines a hatch's pattern draws over one convex loop: each family of
 // parallel lines (angle 53, base 43/44, offset 45/46) gives one line for
 // each of its members that passes through the inside. Dashes are not drawn.
-int HatchLines(const dxfrecords::Record& r) {
-  if (r.Integer(70) == 1) return 0;  // solid fill
+int HatchLines(const dxftest::Record& r) {
+  if (r.Int(70) == 1) return 0;  // solid fill
   const std::vector<std::array<double, 2>> loop = LoopPoints(r);
   const std::vector<std::string> angles = r.All(53), bx = r.All(43), by = r.All(44), ox = r.All(45),
                                  oy = r.All(46);
@@ -78,9 +78,9 @@ int HatchLines(const dxfrecords::Record& r) {
 
 // The 3D solid's or region's edges as its exploded faces give them: one
 // line per coedge of its SAT text (159-c coding; every curve straight).
-int SatCoedges(const dxfrecords::Record& r) {
+int SatCoedges(const dxftest::Record& r) {
   std::string text;
-  for (const dxfrecords::Group& g : r.groups) {
+  for (const dxftest::Group& g : r.groups) {
     if (g.code != 1 && g.code != 3) continue;
     if (g.code == 1) text += '\n';
     for (char ch : g.value) text += ch == ' ' ? ' ' : static_cast<char>(159 - static_cast<unsigned char>(ch));
@@ -97,9 +97,8 @@ int SatCoedges(const dxfrecords::Record& r) {
 // What the dispatch makes of each model-space record of the file.
 Tally Expected(const std::string& path) {
   Tally t;
-  for (const dxfrecords::Located& l : dxfrecords::Read(path)) {
-    const dxfrecords::Record& r = l.record;
-    if (l.section != "ENTITIES" || r.Integer(67) == 1) continue;
+  for (const dxftest::Record& r : dxftest::Section(path, "ENTITIES")) {
+    if (r.Int(67) == 1) continue;
     const std::string& type = r.type;
     if (type == "LINE" || type == "RAY" || type == "XLINE") t["LineCurve"]++;
     if (type == "POINT") t["Point"]++;
@@ -115,7 +114,7 @@ Tally Expected(const std::string& path) {
       t[bulged ? "PolyCurve" : "PolylineCurve"]++;
     }
     if (type == "POLYLINE") {
-      const int flags = r.Integer(70);
+      const int flags = r.Int(70);
       if (flags & (16 | 64))
         t["Mesh"]++;
       else if (flags & 8)
@@ -123,8 +122,8 @@ Tally Expected(const std::string& path) {
       // An old-style 2D polyline gives nothing.
     }
     if (type == "MLINE") {
-      const int segments = r.Integer(72) - 1 + ((r.Integer(71) & 2) ? 1 : 0);
-      t["LineCurve"] += r.Integer(73) * segments;
+      const int segments = r.Int(72) - 1 + ((r.Int(71) & 2) ? 1 : 0);
+      t["LineCurve"] += r.Int(73) * segments;
     }
     if (type == "HATCH") t["LineCurve"] += HatchLines(r);
     if (type == "3DSOLID" || type == "REGION") t["LineCurve"] += SatCoedges(r);

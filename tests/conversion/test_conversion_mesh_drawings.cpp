@@ -10,7 +10,7 @@
 #include "TVRAcadGeometry.h"
 #include "conversion_fixtures.h"
 #include "dbSubD.h"
-#include "dxf_located_records.h"
+#include "dxf_records.h"
 
 using namespace fixtures;
 
@@ -54,16 +54,15 @@ void AddFace(Expected& e, const std::vector<std::string>& corners) {
 Expected FilePolyFace(const std::string& path) {
   Expected e;
   std::vector<std::string> vertices;
-  for (const dxfrecords::Located& l : dxfrecords::Read(path)) {
-    const dxfrecords::Record& r = l.record;
-    if (l.section != "ENTITIES" || r.type != "VERTEX") continue;
-    const int flags = r.Integer(70);
+  for (const dxftest::Record& r : dxftest::Section(path, "ENTITIES")) {
+    if (r.type != "VERTEX") continue;
+    const int flags = r.Int(70);
     if (flags == 192) {
       vertices.push_back(Key(r.Real(10), r.Real(20), r.Real(30)));
     } else if (flags == 128) {
       std::vector<std::string> corners;
       for (int code = 71; code <= 74; ++code) {
-        const int n = std::abs(r.Integer(code));
+        const int n = std::abs(r.Int(code));
         if (n != 0) corners.push_back(vertices.at(static_cast<size_t>(n - 1)));
       }
       AddFace(e, corners);
@@ -74,9 +73,8 @@ Expected FilePolyFace(const std::string& path) {
 
 Expected FileFaces(const std::string& path) {
   Expected e;
-  for (const dxfrecords::Located& l : dxfrecords::Read(path)) {
-    const dxfrecords::Record& r = l.record;
-    if (l.section != "ENTITIES" || r.type != "3DFACE") continue;
+  for (const dxftest::Record& r : dxftest::Section(path, "ENTITIES")) {
+    if (r.type != "3DFACE") continue;
     std::vector<std::string> corners;
     for (int k = 0; k < 4; ++k) corners.push_back(Key(r.Real(10 + k), r.Real(20 + k), r.Real(30 + k)));
     AddFace(e, corners);

@@ -25,6 +25,13 @@ struct Record {
       if (g.code == code) return g.value;
     return absent;
   }
+  // Every group of that code, in file order.
+  std::vector<std::string> All(int code) const {
+    std::vector<std::string> values;
+    for (const Group& g : groups)
+      if (g.code == code) values.push_back(g.value);
+    return values;
+  }
   bool Has(int code) const {
     for (const Group& g : groups)
       if (g.code == code) return true;
