@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "TVRAcadUtils.h"
+#include "test_env.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ std::set<int> Gaps()
     return gaps;
 }
 
-std::string SourcePath(const std::string& relative)
-{
-    const char* root = std::getenv("TVR_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
-}
-
 struct Row {
     std::string name;
     std::string text;
@@ -53,7 +48,7 @@ struct Row {
 std::map<int, Row> TableFile()
 {
     std::map<int, Row> rows;
-    std::ifstream in(SourcePath("tests/acadutil/data/error_status_texts.tsv"));
+    std::ifstream in(tvrtest::SourcePath("tests/acadutil/data/error_status_texts.tsv"));
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -94,7 +89,7 @@ TEST(ErrorStatusText, EnumeratorsStandAtTheirRows)
     std::map<std::string, int> fileValues;
     for (const auto& row : TableFile())
         fileValues[row.second.name] = row.first;
-    std::ifstream header(SourcePath("platform/arx/include/acadstrc.h"));
+    std::ifstream header(tvrtest::SourcePath("platform/arx/include/acadstrc.h"));
     ASSERT_TRUE(header.good());
     std::map<std::string, int> headerValues;
     // Lines of the form "    eName = 123,".

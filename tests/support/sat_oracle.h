@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "test_env.h"
+
 namespace satoracle {
 
 struct Body {
@@ -19,8 +21,7 @@ struct Body {
 
 // False when the reader failed or could not be run; out holds its output.
 inline bool Read(const std::string& path, std::vector<Body>& bodies, std::string& out) {
-  const char* source = std::getenv("TVR_SOURCE_DIR");
-  const std::string script = std::string(source ? source : ".") + "/tests/support/sat_oracle.py";
+  const std::string script = tvrtest::SourcePath("tests/support/sat_oracle.py");
   const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
   bodies.clear();
   out.clear();

@@ -21,6 +21,13 @@ inline std::string TempDir() {
 
 inline std::string TempPath(const std::string& name) { return TempDir() + "/" + name; }
 
+// A file of the source tree, by its path inside it; relative to the working
+// folder when TVR_SOURCE_DIR is not set.
+inline std::string SourcePath(const std::string& relative) {
+  const std::string root = Env("TVR_SOURCE_DIR");
+  return (root.empty() ? "." : root) + "/" + relative;
+}
+
 // A file of the shared folder, by its path inside it ("testdata/dxf/x.dxf").
 inline std::string SharedPath(const std::string& relative) { return Env("TVR_SHARED_DIR") + "/" + relative; }
 
