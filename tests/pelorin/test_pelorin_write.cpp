@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -207,6 +208,46 @@ TEST_F(PelorinWriteTest, OldOutputThatCannotBeDeletedFailsBeforeTheConverterRuns
   EXPECT_EQ("old SKP file", ReadFile(output_));
   EXPECT_FALSE(Exists(record_));
   ::chmod(output_.c_str(), 0644);
+}
+
+// The same in a folder the user may not write, where the old file cannot be
+// deleted either. Root may write any folder, so when the tests run as root
+// a child process gives it up and writes as an ordinary user.
+TEST_F(PelorinWriteTest, OldOutputInAFolderTheUserMayNotWriteFailsBeforeTheConverterRuns) {
+  Use("fake_corvash_record");
+  const std::string locked = tvrtest::ScratchFolder("locked");
+  const std::string staging = tvrtest::ScratchFolder("staging");
+  ASSERT_NE("", locked);
+  ASSERT_NE("", staging);
+  const std::string old = locked + "/model.skp";
+  WriteFile(old, "old SKP file");
+  ASSERT_EQ(0, ::chmod(locked.c_str(), 0555));
+  ASSERT_EQ(0, ::chmod(staging.c_str(), 0777));
+
+  const pid_t child = ::fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+    ::setenv("TEMP", staging.c_str(), 1);
+    const int written = TVRPelorin::MeshToSKP(QuadAndTriangle(), Text(old), 8, 0);
+    const std::string reason = Utf8(TVRPelorin::GetError());
+    std::fprintf(stderr, "MeshToSKP gave %d: %s\n", written, reason.c_str());
+    ::_exit(written != 0 ? 1 : reason == "Unable to create file " + old ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+      << " (1: success reported, 2: another reason, 3: could not give up root)";
+  EXPECT_EQ("old SKP file", ReadFile(old));
+  EXPECT_FALSE(Exists(staging + "/corvash-command.txt")) << "the converter ran";
+
+  ::chmod(locked.c_str(), 0755);
+  RemoveFile(old);
+  RemoveFile(staging + "/TVRTemp.3dm");
+  ::rmdir(locked.c_str());
+  ::rmdir(staging.c_str());
 }
 
 // Backslashes before a closing quote are doubled, by the Windows argument
