@@ -78,10 +78,9 @@ class AcDbSymbolTableIterator {
 
  private:
   friend class AcDbSymbolTable;
-  explicit AcDbSymbolTableIterator(const AcDbSymbolTable* table) : m_table(table) {}
+  AcDbSymbolTableIterator() = default;
   void skip(bool forward, bool skipDeleted);
-  const AcDbSymbolTable* m_table;
-  AcDbObjectIdArray m_ids;
+  AcDbObjectIdArray m_ids;  // the table's records when the iterator was made
   int m_pos = 0;
 };
 
@@ -123,10 +122,9 @@ class AcDbBlockTableRecordIterator {
 
  private:
   friend class AcDbBlockTableRecord;
-  explicit AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* owner) : m_owner(owner) {}
+  AcDbBlockTableRecordIterator() = default;
   void skip(bool forward, bool skipDeleted);
-  const AcDbBlockTableRecord* m_owner;
-  AcDbObjectIdArray m_ids;
+  AcDbObjectIdArray m_ids;  // the block's entities when the iterator was made
   int m_pos = 0;
 };
 

@@ -133,7 +133,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,
                                                bool skipDeleted) const {
   if (!isReadEnabled()) return Acad::eNotOpenForRead;
-  iterator = new AcDbSymbolTableIterator(this);
+  iterator = new AcDbSymbolTableIterator();
   iterator->m_ids = m_records;
   iterator->start(atBeginning, skipDeleted);
   return Acad::eOk;
@@ -193,7 +193,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
                                                     bool skipDeleted) const {
   if (!isReadEnabled()) return Acad::eNotOpenForRead;
-  iterator = new AcDbBlockTableRecordIterator(this);
+  iterator = new AcDbBlockTableRecordIterator();
   iterator->m_ids = m_entities;
   iterator->start(atBeginning, skipDeleted);
   return Acad::eOk;

@@ -34,10 +34,12 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// As MFC declares it: a plain virtual, so that classes written without
+// `override` (as MFC code is) stay consistent.
 #define DECLARE_MESSAGE_MAP()                       \
  protected:                                         \
   static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
-  const AFX_MSGMAP* GetMessageMap() const override;
+  virtual const AFX_MSGMAP* GetMessageMap() const;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
@@ -300,7 +302,10 @@ class CDialog : public CWnd {
   UINT m_nIDHelp;
   CWnd* m_pParentWnd;
 
-  DECLARE_MESSAGE_MAP()
+  // The message map, declared with `override` like the rest of this class.
+ protected:
+  static const AFX_MSGMAP* PASCAL GetThisMessageMap();
+  const AFX_MSGMAP* GetMessageMap() const override;
 
  private:
   CString m_strTvrTemplateName;  // keeps a named template's text
@@ -336,7 +341,10 @@ class CWinApp : public CWinThread {
   BOOL InitInstance() override;
   int ExitInstance() override;
 
-  DECLARE_MESSAGE_MAP()
+  // The message map, declared with `override` like the rest of this class.
+ protected:
+  static const AFX_MSGMAP* PASCAL GetThisMessageMap();
+  const AFX_MSGMAP* GetMessageMap() const override;
 
  private:
   CString m_strTvrAppName;
