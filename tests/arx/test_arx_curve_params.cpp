@@ -8,31 +8,23 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 
 #include <cmath>
 #include <vector>
 
 #include "arxHeaders.h"
+#include "occ_spline.h"
 #include "tvr_arx.h"
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
 
-gp_Pnt Gp(const AcGePoint3d& p) { return gp_Pnt(p.x, p.y, p.z); }
-gp_Dir GpDir(const AcGeVector3d& v) { return gp_Dir(v.x, v.y, v.z); }
-double Dist(const AcGePoint3d& a, const gp_Pnt& b) { return Gp(a).Distance(b); }
-
-// The arbitrary-axis rule, written out here for the expected values.
-AcGeVector3d RuleXAxis(const AcGeVector3d& n) {
-  const bool nearZ = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64;
-  const AcGeVector3d w = nearZ ? AcGeVector3d(0, 1, 0) : AcGeVector3d(0, 0, 1);
-  return w.crossProduct(n).normal();
-}
+using occcheck::Dist;
+using occcheck::Gp;
+using occcheck::GpDir;
+using occcheck::RuleXAxis;
 
 // Object coordinates (with the elevation) to world, by the rule.
 AcGePoint3d World(double x, double y, double elevation, const AcGeVector3d& n) {
@@ -68,37 +60,6 @@ Params Read(const AcDbCurve& curve) {
   return p;
 }
 
-Handle(Geom_BSplineCurve) OccSpline(const AcDbSpline& spline) {
-  int degree = 0;
-  Adesk::Boolean rational = false, closed = false, periodic = false;
-  AcGePoint3dArray points;
-  AcGeDoubleArray knots, weights;
-  double tol1 = 0, tol2 = 0;
-  spline.getNurbsData(degree, rational, closed, periodic, points, knots, weights, tol1, tol2);
-  TColgp_Array1OfPnt poles(1, points.length());
-  TColStd_Array1OfReal w(1, points.length());
-  for (int i = 0; i < points.length(); ++i) {
-    poles(i + 1) = Gp(points[i]);
-    w(i + 1) = rational ? weights[i] : 1.0;
-  }
-  std::vector<double> distinct;
-  std::vector<int> mult;
-  for (int i = 0; i < knots.length(); ++i) {
-    if (!distinct.empty() && knots[i] == distinct.back()) {
-      ++mult.back();
-    } else {
-      distinct.push_back(knots[i]);
-      mult.push_back(1);
-    }
-  }
-  TColStd_Array1OfReal k(1, static_cast<int>(distinct.size()));
-  TColStd_Array1OfInteger m(1, static_cast<int>(distinct.size()));
-  for (size_t i = 0; i < distinct.size(); ++i) {
-    k(static_cast<int>(i) + 1) = distinct[i];
-    m(static_cast<int>(i) + 1) = mult[i];
-  }
-  return new Geom_BSplineCurve(poles, w, k, m, degree);
-}
 
 AcDbSpline* Spline(int degree, bool rational, const std::vector<AcGePoint3d>& pts, const std::vector<double>& knots,
                    const std::vector<double>& weights) {
@@ -227,7 +188,7 @@ TEST(CurveParamsMore, SplineByKnotsLengthsAgreeWithOpenCascade) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Handle(Geom_BSplineCurve) occ = OccSpline(*k.spline);
+    Handle(Geom_BSplineCurve) occ = occcheck::Spline(*k.spline);
     GeomAdaptor_Curve adaptor(occ);
     const Params p = Read(*k.spline);
     ASSERT_EQ(Acad::eOk, p.startStatus);

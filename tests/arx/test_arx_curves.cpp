@@ -28,16 +28,10 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-gp_Pnt Gp(const AcGePoint3d& p) { return gp_Pnt(p.x, p.y, p.z); }
-gp_Dir GpDir(const AcGeVector3d& v) { return gp_Dir(v.x, v.y, v.z); }
-double Dist(const AcGePoint3d& a, const gp_Pnt& b) { return Gp(a).Distance(b); }
-
-// The arbitrary-axis rule, written out here for the expected values.
-AcGeVector3d RuleXAxis(const AcGeVector3d& n) {
-  const bool nearZ = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64;
-  const AcGeVector3d w = nearZ ? AcGeVector3d(0, 1, 0) : AcGeVector3d(0, 0, 1);
-  return w.crossProduct(n).normal();
-}
+using occcheck::Dist;
+using occcheck::Gp;
+using occcheck::GpDir;
+using occcheck::RuleXAxis;
 
 // An OCC B-spline from the host's data (knots with their multiplicities).
 Handle(Geom_BSplineCurve) OccSpline(const AcDbSpline& spline) { return occcheck::Spline(spline); }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "arxHeaders.h"
@@ -92,6 +94,20 @@ inline std::vector<ON_3fPoint> Corners(const ON_Mesh& mesh, int f) {
   const int n = face.IsTriangle() ? 3 : 4;
   for (int k = 0; k < n; ++k) c.push_back(mesh.m_V[face.vi[k]]);
   return c;
+}
+
+// The exact openNURBS class of a converted object ("LineCurve", "Mesh", ...),
+// "?" for one the conversions do not make.
+inline std::string TypeOf(const ON_Geometry* g) {
+  static const std::map<std::string, std::string> names = {
+      {typeid(ON_Point).name(), "Point"},           {typeid(ON_LineCurve).name(), "LineCurve"},
+      {typeid(ON_ArcCurve).name(), "ArcCurve"},     {typeid(ON_NurbsCurve).name(), "NurbsCurve"},
+      {typeid(ON_PolylineCurve).name(), "PolylineCurve"}, {typeid(ON_PolyCurve).name(), "PolyCurve"},
+      {typeid(ON_Mesh).name(), "Mesh"},             {typeid(ON_NurbsSurface).name(), "NurbsSurface"},
+      {typeid(ON_InstanceRef).name(), "InstanceRef"}, {typeid(ON_TextEntity2).name(), "TextEntity2"},
+  };
+  auto it = names.find(typeid(*g).name());
+  return it == names.end() ? "?" : it->second;
 }
 
 class Drawing : public ::testing::Test {

@@ -26,13 +26,9 @@ const double kPi = 3.14159265358979323846;
 class Curves : public Drawing {};
 
 ON_3dPoint On(const AcGePoint3d& p) { return ON_3dPoint(p.x, p.y, p.z); }
-gp_Pnt Gp(const AcGePoint3d& p) { return gp_Pnt(p.x, p.y, p.z); }
-gp_Dir GpDir(const AcGeVector3d& v) { return gp_Dir(v.x, v.y, v.z); }
-
-AcGeVector3d RuleXAxis(const AcGeVector3d& n) {
-  const bool nearZ = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64;
-  return (nearZ ? AcGeVector3d(0, 1, 0) : AcGeVector3d(0, 0, 1)).crossProduct(n).normal();
-}
+using occcheck::Gp;
+using occcheck::GpDir;
+using occcheck::RuleXAxis;
 
 // Closest distance from the point to the OCC curve.
 double Off(const ON_3dPoint& p, const Handle(Geom_Curve) & curve) {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <typeinfo>
 
 #include "TVRAcadGeometry.h"
 #include "conversion_fixtures.h"
@@ -22,18 +21,8 @@ class Dispatch : public Drawing {};
 
 // The exact openNURBS class of each object, in list order.
 std::string Types(const ON_SimpleArray<ON_Geometry*>& objects, int from = 0) {
-  static const std::map<std::string, std::string> names = {
-      {typeid(ON_Point).name(), "Point"},           {typeid(ON_LineCurve).name(), "LineCurve"},
-      {typeid(ON_ArcCurve).name(), "ArcCurve"},     {typeid(ON_NurbsCurve).name(), "NurbsCurve"},
-      {typeid(ON_PolylineCurve).name(), "PolylineCurve"}, {typeid(ON_PolyCurve).name(), "PolyCurve"},
-      {typeid(ON_Mesh).name(), "Mesh"},             {typeid(ON_NurbsSurface).name(), "NurbsSurface"},
-      {typeid(ON_InstanceRef).name(), "InstanceRef"}, {typeid(ON_TextEntity2).name(), "TextEntity2"},
-  };
   std::string out;
-  for (int i = from; i < objects.Count(); ++i) {
-    auto it = names.find(typeid(*objects[i]).name());
-    out += (it == names.end() ? std::string("?") : it->second) + " ";
-  }
+  for (int i = from; i < objects.Count(); ++i) out += TypeOf(objects[i]) + " ";
   return out;
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <typeinfo>
 
 #include "TVRAcadGeometry.h"
 #include "conversion_fixtures.h"
@@ -19,18 +18,6 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 typedef std::map<std::string, int> Tally;
-
-std::string TypeOf(const ON_Geometry* g) {
-  static const std::map<std::string, std::string> names = {
-      {typeid(ON_Point).name(), "Point"},           {typeid(ON_LineCurve).name(), "LineCurve"},
-      {typeid(ON_ArcCurve).name(), "ArcCurve"},     {typeid(ON_NurbsCurve).name(), "NurbsCurve"},
-      {typeid(ON_PolylineCurve).name(), "PolylineCurve"}, {typeid(ON_PolyCurve).name(), "PolyCurve"},
-      {typeid(ON_Mesh).name(), "Mesh"},             {typeid(ON_NurbsSurface).name(), "NurbsSurface"},
-      {typeid(ON_InstanceRef).name(), "InstanceRef"}, {typeid(ON_TextEntity2).name(), "TextEntity2"},
-  };
-  auto it = names.find(typeid(*g).name());
-  return it == names.end() ? "?" : it->second;
-}
 
 std::string Show(const Tally& t) {
   std::string out;
