@@ -7,8 +7,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "oracle_3dm.h"
@@ -84,6 +87,25 @@ TEST(Tvr3dmWriter, UuidTextBecomesDiskOrderAndFreshIdsAreUniqueVersion4) {
   EXPECT_NE(0, std::memcmp(a.bytes, b.bytes, 16));
   EXPECT_EQ(0x40, a.bytes[7] & 0xF0);
   EXPECT_EQ(0x80, a.bytes[8] & 0xC0);
+}
+
+TEST(Tvr3dmWriter, FreshIdsMadeOnSeveralThreadsAtOnceAreAllDistinct) {
+  // Archives written at once from several threads each make their ids.
+  const int threads = 4, each = 20000;
+  std::vector<std::vector<tvr3dm::Uuid>> made(threads);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> makers;
+  for (int k = 0; k < threads; ++k)
+    makers.emplace_back([&, k] {
+      ++ready;
+      while (ready < threads) std::this_thread::yield();
+      for (int i = 0; i < each; ++i) made[k].push_back(tvr3dm::NewUuid());
+    });
+  for (std::thread& t : makers) t.join();
+  std::set<std::string> distinct;
+  for (const std::vector<tvr3dm::Uuid>& ids : made)
+    for (const tvr3dm::Uuid& id : ids) distinct.insert(std::string(reinterpret_cast<const char*>(id.bytes), 16));
+  EXPECT_EQ(static_cast<size_t>(threads * each), distinct.size());
 }
 
 TEST(Tvr3dmWriter, TwoMeshesReadBackByOpenNurbsLikeTheFixture) {

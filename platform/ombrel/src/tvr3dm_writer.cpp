@@ -312,8 +312,12 @@ bool ParseUuid(const std::string& text, Uuid* out) {
 }
 
 Uuid NewUuid() {
-  static std::random_device device;
-  static std::mt19937_64 engine((static_cast<uint64_t>(device()) << 32) ^ device());
+  // One engine per thread: archives written at once from several threads
+  // must not share (and race on) one engine's state.
+  thread_local std::mt19937_64 engine = [] {
+    std::random_device device;
+    return std::mt19937_64((static_cast<uint64_t>(device()) << 32) ^ device());
+  }();
   Uuid id;
   uint64_t a = engine(), b = engine();
   std::memcpy(id.bytes, &a, 8);
