@@ -62,7 +62,6 @@ class ArchiveWriter {
 
   // Bytes written so far.
   uint64_t Size() const { return base_ + buf_->size() + outsideBytes_; }
-  bool Balanced() const { return open_.empty(); }
   // Writes out what is buffered (file only); false once any write to the
   // file has failed, Error() then the errno of the first failure.
   bool Flush();
