@@ -7,15 +7,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <set>
-#include <string>
 #include <thread>
 
 #include "oracle_3dm.h"
 #include "test_files.h"
+#include "test_threads.h"
 #include "tvr3dm_meshes.h"
 #include "tvr3dm_writer.h"
 
@@ -91,21 +89,7 @@ TEST(Tvr3dmWriter, UuidTextBecomesDiskOrderAndFreshIdsAreUniqueVersion4) {
 
 TEST(Tvr3dmWriter, FreshIdsMadeOnSeveralThreadsAtOnceAreAllDistinct) {
   // Archives written at once from several threads each make their ids.
-  const int threads = 4, each = 20000;
-  std::vector<std::vector<tvr3dm::Uuid>> made(threads);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> makers;
-  for (int k = 0; k < threads; ++k)
-    makers.emplace_back([&, k] {
-      ++ready;
-      while (ready < threads) std::this_thread::yield();
-      for (int i = 0; i < each; ++i) made[k].push_back(tvr3dm::NewUuid());
-    });
-  for (std::thread& t : makers) t.join();
-  std::set<std::string> distinct;
-  for (const std::vector<tvr3dm::Uuid>& ids : made)
-    for (const tvr3dm::Uuid& id : ids) distinct.insert(std::string(reinterpret_cast<const char*>(id.bytes), 16));
-  EXPECT_EQ(static_cast<size_t>(threads * each), distinct.size());
+  EXPECT_EQ(80000u, tvrtest::DistinctWhenMadeAtOnce<tvr3dm::Uuid>(4, 20000, [] { return tvr3dm::NewUuid(); }));
 }
 
 TEST(Tvr3dmWriter, TwoMeshesReadBackByOpenNurbsLikeTheFixture) {

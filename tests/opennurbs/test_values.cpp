@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "opennurbs.h"
+#include "test_threads.h"
 
 TEST(OnColor, ByteOrderIsRedLowThenGreenBlueAlpha)
 {
@@ -114,4 +115,13 @@ TEST(OnUuid, NilCompareAndText)
   char s[37];
   EXPECT_EQ(ON_UuidFromString(ON_UuidToString(a, s)), a);
   EXPECT_TRUE(ON_UuidIsNil(ON_UuidFromString("not a uuid")));
+}
+
+TEST(OnUuid, MadeOnSeveralThreadsAtOnceAllDistinct)
+{
+  EXPECT_EQ(80000u, tvrtest::DistinctWhenMadeAtOnce<ON_UUID>(4, 20000, [] {
+              ON_UUID id;
+              ON_CreateUuid(id);
+              return id;
+            }));
 }

@@ -7,8 +7,11 @@ const ON_UUID ON_nil_uuid = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
 bool ON_CreateUuid(ON_UUID& uuid)
 {
-  static std::random_device rd;
-  static std::mt19937_64 gen(((std::uint64_t)rd() << 32) ^ rd());
+  // One generator per thread: uuids may be made on several threads at once.
+  thread_local std::mt19937_64 gen = [] {
+    std::random_device rd;
+    return std::mt19937_64(((std::uint64_t)rd() << 32) ^ rd());
+  }();
   unsigned char b[16];
   for (int i = 0; i < 16; i += 8)
   {
