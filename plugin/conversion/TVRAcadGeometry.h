@@ -198,6 +198,9 @@ private:
     // Hands a new entity to model space with the layer and colour, then
     // closes it; one the drawing did not take is deleted.
     static void AddAndClose(AcDbEntity* entity, const CString& layer, const AcCmColor& colour);
+    // AddAndClose for an entity whose geometry was set (set is 1); one whose
+    // geometry was refused is deleted. Gives set.
+    static int AddIfSet(AcDbEntity* entity, int set, const CString& layer, const AcCmColor& colour);
 
     // Declared only, never defined: the class is never instantiated.
     TVRAcadGeometry();

@@ -36,6 +36,17 @@ void TVRAcadGeometry::AddAndClose(AcDbEntity* entity, const CString& layer, cons
         delete entity;
 }
 
+int TVRAcadGeometry::AddIfSet(AcDbEntity* entity, int set, const CString& layer, const AcCmColor& colour)
+{
+    if (!set)
+    {
+        delete entity;
+        return 0;
+    }
+    AddAndClose(entity, layer, colour);
+    return 1;
+}
+
 int TVRAcadGeometry::CreateLine(const ON_Line& line, const CString& layer, const AcCmColor& colour)
 {
     AddAndClose(new AcDbLine(ToAcGe(line.from), ToAcGe(line.to)), layer, colour);
@@ -57,13 +68,7 @@ int TVRAcadGeometry::CreateLine(const ON_SimpleArray<ON_Line>& lines, const CStr
 int TVRAcadGeometry::CreateCircle(const ON_Circle& circle, const CString& layer, const AcCmColor& colour)
 {
     AcDbCircle* entity = new AcDbCircle;
-    if (!SetCircleGeometry(circle, entity))
-    {
-        delete entity;
-        return 0;
-    }
-    AddAndClose(entity, layer, colour);
-    return 1;
+    return AddIfSet(entity, SetCircleGeometry(circle, entity), layer, colour);
 }
 
 int TVRAcadGeometry::CreateCircle(const ON_SimpleArray<ON_Circle>& circles, const CString& layer,
@@ -77,13 +82,7 @@ int TVRAcadGeometry::CreateArc(const ON_Arc& arc, const CString& layer, const Ac
     if (arc.IsCircle())
         return CreateCircle(ON_Circle(arc.plane, arc.radius), layer, colour);
     AcDbArc* entity = new AcDbArc;
-    if (!SetArcGeometry(arc, entity))
-    {
-        delete entity;
-        return 0;
-    }
-    AddAndClose(entity, layer, colour);
-    return 1;
+    return AddIfSet(entity, SetArcGeometry(arc, entity), layer, colour);
 }
 
 int TVRAcadGeometry::CreateArc(const ON_SimpleArray<ON_Arc>& arcs, const CString& layer, const AcCmColor& colour)
@@ -122,13 +121,7 @@ int TVRAcadGeometry::SetPolylineGeometry(const ON_Polyline& polyline, AcDb3dPoly
 int TVRAcadGeometry::CreatePolyline(const ON_Polyline& polyline, const CString& layer, const AcCmColor& colour)
 {
     AcDb3dPolyline* entity = new AcDb3dPolyline;
-    if (!SetPolylineGeometry(polyline, entity))
-    {
-        delete entity;
-        return 0;
-    }
-    AddAndClose(entity, layer, colour);
-    return 1;
+    return AddIfSet(entity, SetPolylineGeometry(polyline, entity), layer, colour);
 }
 
 int TVRAcadGeometry::CreatePolyline(const ON_ClassArray<ON_Polyline>& polylines, const CString& layer,
@@ -196,13 +189,7 @@ int TVRAcadGeometry::CreateCurve(const ON_NurbsCurve& curve, const CString& laye
     if (TVRCurve::IsPolyline(&curve, polyline) == 1)
         return CreatePolyline(polyline, layer, colour);
     AcDbSpline* spline = new AcDbSpline;
-    if (!SetSplineGeometry(curve, spline))
-    {
-        delete spline;
-        return 0;
-    }
-    AddAndClose(spline, layer, colour);
-    return 1;
+    return AddIfSet(spline, SetSplineGeometry(curve, spline), layer, colour);
 }
 
 int TVRAcadGeometry::CreateCurve(const ON_ClassArray<ON_NurbsCurve>& curves, const CString& layer,

@@ -49,15 +49,9 @@ int TVRAcadGeometry::CreateSubDMesh(const ON_Mesh& mesh, const CString& layer, c
 {
     if (mesh.m_V.Count() == 0 && mesh.m_F.Count() == 0)
         return 1;
+    // A subdivision mesh whose geometry was refused is nothing to add.
     AcDbSubDMesh* pSubDMesh = new AcDbSubDMesh;
-    if (!SetSubDMeshGeometry(mesh, pSubDMesh))
-    {
-        // An empty subdivision mesh is nothing to add to the drawing.
-        delete pSubDMesh;
-        return 0;
-    }
-    AddAndClose(pSubDMesh, layer, colour);
-    return 1;
+    return AddIfSet(pSubDMesh, SetSubDMeshGeometry(mesh, pSubDMesh), layer, colour);
 }
 
 int TVRAcadGeometry::CreateSubDMesh(const ON_Mesh& mesh, int, const CString& layer, const AcCmColor& colour)
