@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TVRAcadUtils.h"
+#include "first_error.h"
 #include "test_cstring.h"
 #include "tvr_arx.h"
 #include "tvr_ui.h"
@@ -19,19 +20,7 @@ std::string MainWindowText() {
   return buf;
 }
 
-// The last-error text as the program found it before its first test, in
-// whatever order the tests run.
-class FirstLastError : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!seen) text = Utf8(TVRAcadUtils::GetError());
-    seen = true;
-  }
-  static bool seen;
-  static std::string text;
-};
-bool FirstLastError::seen = false;
-std::string FirstLastError::text;
+using FirstLastError = tvrtest::FirstError<&TVRAcadUtils::GetError>;
 ::testing::Environment* const g_firstLastError = ::testing::AddGlobalTestEnvironment(new FirstLastError);
 
 class Frame : public ::testing::Test {

@@ -3,25 +3,14 @@
 
 #include <string>
 
+#include "first_error.h"
 #include "pelorin_test_support.h"
 
 using pelorintest::Utf8;
 
 namespace {
 
-// The text as the program found it before its first test, in whatever
-// order the tests run.
-class FirstError : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!seen) text = Utf8(TVRPelorin::GetError());
-    seen = true;
-  }
-  static bool seen;
-  static std::string text;
-};
-bool FirstError::seen = false;
-std::string FirstError::text;
+using FirstError = tvrtest::FirstError<&TVRPelorin::GetError>;
 ::testing::Environment* const g_firstError = ::testing::AddGlobalTestEnvironment(new FirstError);
 
 }  // namespace
