@@ -196,9 +196,8 @@ bool BodyFromPolygons(const std::vector<Vec3>& points, const std::vector<size_t>
   };
   std::vector<std::vector<Link>> links(faces.size());
   for (size_t i = 0; i < uses.size();) {
-    size_t j = i;
-    while (j < uses.size() && uses[j].key == uses[i].key) ++j;
-    for (size_t k = i + 1; k < j; ++k) parts.Join(uses[i].face, uses[k].face);
+    size_t j = i + 1;
+    for (; j < uses.size() && uses[j].key == uses[i].key; ++j) parts.Join(uses[i].face, uses[j].face);
     if (j - i == 2 && uses[i].face != uses[i + 1].face) {
       const bool same = uses[i].forward == uses[i + 1].forward;
       links[static_cast<size_t>(uses[i].face)].push_back(Link{uses[i + 1].face, same});
