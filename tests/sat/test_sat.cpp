@@ -456,4 +456,50 @@ TEST(SatWrite, MeshesThatCannotBeWritten) {
   }
 }
 
+TEST(SatWrite, ShellsOfABody) {
+  // Two cubes apart, each with a cavity: two lumps of two shells each.
+  std::vector<tvrsat::Vec3> points;
+  std::vector<int> quads;
+  for (double x : {0.0, 10.0}) {
+    AddCube(points, quads, {x, 0, 0}, 3);
+    AddCube(points, quads, {x + 1, 1, 1}, 1);
+  }
+  tvrsat::WriteBody body;
+  std::string error, text;
+  ASSERT_TRUE(tvrsat::BodyFromMesh(points, quads, true, body, error)) << error;
+  tvrsat::Model m;
+  ASSERT_TRUE(tvrsat::Write({body}, text, error)) << error;
+  ASSERT_EQ(tvrsat::Status::kOk, tvrsat::ReadModel(text, m, error)) << error;
+  ASSERT_EQ(2u, m.bodies[0].lumps.size());
+  for (const tvrsat::Lump& lump : m.bodies[0].lumps) EXPECT_EQ(2u, lump.shells.size());
+  EXPECT_NEAR(52.0, Volume(m, m.bodies[0]), 1e-9);
+
+  // Without shells, one shell a lump.
+  tvrsat::WriteBody plain = body;
+  plain.faceShell.clear();
+  text.clear();
+  ASSERT_TRUE(tvrsat::Write({plain}, text, error)) << error;
+  ASSERT_EQ(tvrsat::Status::kOk, tvrsat::ReadModel(text, m, error)) << error;
+  for (const tvrsat::Lump& lump : m.bodies[0].lumps) EXPECT_EQ(1u, lump.shells.size());
+
+  struct Case {
+    const char* what;
+    std::vector<int> faceShell;
+    const char* reason;
+  } cases[] = {
+      {"a shell missing", std::vector<int>(body.faces.size() - 1, 0), "without a shell"},
+      {"a negative shell", std::vector<int>(body.faces.size(), -1), "no shell"},
+      {"a shell past the faces", std::vector<int>(body.faces.size(), static_cast<int>(body.faces.size())), "no shell"},
+      {"a shell in two lumps", std::vector<int>(body.faces.size(), 0), "two lumps"},
+  };
+  for (const Case& c : cases) {
+    tvrsat::WriteBody bad = body;
+    bad.faceShell = c.faceShell;
+    text.clear();
+    EXPECT_FALSE(tvrsat::Write({bad}, text, error)) << c.what;
+    EXPECT_NE(std::string::npos, error.find(c.reason)) << c.what << ": " << error;
+    EXPECT_TRUE(text.empty()) << c.what;
+  }
+}
+
 }  // namespace
