@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solid_stl.h"
@@ -133,6 +134,35 @@ TEST_F(Bodies, MeshToSolidGivesTheCleanedBody) {
   // 24 coplanar quads merged into the 6 sides of a box.
   EXPECT_EQ(12, stl.facets);
   EXPECT_EQ("untouched", Utf8(TVRAcadMesh::GetError()));
+}
+
+TEST_F(Bodies, MeshToSolidKeepsCavities) {
+  // Cubes of one mesh nested in each other: every other one is a cavity.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> cubes;  // corner and size
+    double volume;
+  } cases[] = {
+      {"a cavity", {{0, 20}, {5, 10}}, 8000 - 1000},
+      {"a solid in the cavity", {{0, 20}, {5, 10}, {7, 4}}, 8000 - 1000 + 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ON_Mesh mesh;
+    for (const auto& cube : c.cubes) {
+      const ON_Mesh one = Cube(cube.first, cube.second, 1);
+      const int base = mesh.m_V.Count();
+      for (int i = 0; i < one.m_V.Count(); ++i) mesh.m_V.Append(one.m_V[i]);
+      for (int i = 0; i < one.m_F.Count(); ++i) {
+        ON_MeshFace f = one.m_F[i];
+        for (int& v : f.vi) v += base;
+        mesh.m_F.Append(f);
+      }
+    }
+    AcDb3dSolid target;
+    ASSERT_EQ(1, TVRAcadMesh::MeshToSolid(mesh, &target)) << Utf8(TVRAcadMesh::GetError());
+    EXPECT_NEAR(c.volume, Facets(target).volume, 1e-3);
+  }
 }
 
 TEST_F(Bodies, MeshEntitiesToSolids) {
