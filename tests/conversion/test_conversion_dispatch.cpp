@@ -10,6 +10,7 @@
 #include "conversion_fixtures.h"
 #include "dbregion.h"
 #include "dbSubD.h"
+#include "test_files.h"
 
 using namespace fixtures;
 
@@ -273,6 +274,20 @@ TEST_F(Dispatch, UnlistedClassesAndFailingConverters) {
   AcDbBlockReference reference(AcGePoint3d(0, 0, 0), door);
   EXPECT_EQ(0, TVRAcadGeometry::EntityToON(&reference, out.list, none));
   EXPECT_EQ(0, out.list.Count());
+
+  // An elliptical arc read from a file, its start parameter too large to
+  // carry an angle: refused, not looped over.
+  const std::string dxf = tvrtest::WriteTemp(
+      "far_ellipse.dxf", "0\nSECTION\n2\nENTITIES\n0\nELLIPSE\n11\n1\n41\n1e17\n0\nENDSEC\n0\nEOF\n");
+  ASSERT_EQ(RTNORM, acedCommand(RTSTR, L"_dxfin", RTSTR, TvrUtf8ToWide(dxf).c_str(), RTNONE));
+  const std::vector<AcDbObjectId> read = ModelSpace(false);
+  ASSERT_EQ(1u, read.size());
+  AcDbEntity* ellipse = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(ellipse, read[0], AcDb::kForRead));
+  EXPECT_EQ(0, TVRAcadGeometry::EntityToON(ellipse, out.list, none));
+  EXPECT_EQ("Invalid ellipse", Utf8(TVRAcadGeometry::GetError()));
+  EXPECT_EQ(0, out.list.Count());
+  ellipse->close();
 }
 
 // Block references: names match whole and with their case, the first of
