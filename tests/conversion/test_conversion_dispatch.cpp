@@ -192,6 +192,9 @@ TEST_F(Dispatch, EveryRowOfTheTable) {
        "NurbsCurve "},
       {"AcDbPolyline", [] { return Polyline({{0, 0}, {4, 0}, {4, 3}}, {0, 0, 0}); }, "PolylineCurve "},
       {"AcDbPolyline with a bulge", [] { return Polyline({{0, 0}, {4, 0}, {4, 3}}, {0, 0.5, 0}); }, "PolyCurve "},
+      // The last vertex of an open polyline starts no segment.
+      {"AcDbPolyline with a bulge at its open end", [] { return Polyline({{0, 0}, {4, 0}, {4, 3}}, {0, 0, 0.5}); },
+       "PolylineCurve "},
       {"AcDb3dPolyline", [&] { return new AcDb3dPolyline(AcDb::k3dSimplePoly, path3); }, "PolylineCurve "},
       {"AcDbSpline", [&] { return new AcDbSpline(fit, 4, 0.0); }, "NurbsCurve "},
       {"AcDbFace", [] { return UnitFace(); }, "Mesh "},
