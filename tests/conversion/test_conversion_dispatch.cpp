@@ -408,13 +408,23 @@ TEST_F(Dispatch, BoxThroughExplodeToTwentyFourLines) {
 // Exploded pieces made to order: failures, pieces that give nothing, a
 // block reference among the pieces, a piece that explodes into itself.
 TEST_F(Dispatch, ExplodedPieces) {
+  // The caller's definitions hold the block of the reference among the
+  // pieces; the pieces are not given them.
+  const AcDbObjectId door = AddBlock(L"Door");
+  ON_ClassArray<ON_InstanceDefinition> definitions;
+  definitions.Append(Definition(L"Door", 1));
   auto refuse = [](AcDbVoidPtrArray&) { return Acad::eNotApplicable; };
   auto nothing = [](AcDbVoidPtrArray&) { return Acad::eOk; };
-  auto unlisted = [](AcDbVoidPtrArray& p) {
+  auto unlisted = [door](AcDbVoidPtrArray& p) {
     p.append(new AcDb2dPolyline);
     p.append(nullptr);
-    p.append(new AcDbBlockReference);
+    p.append(new AcDbBlockReference(AcGePoint3d(1, 2, 3), door));
     return Acad::eOk;
+  };
+  // A line first, then the refusal.
+  auto lineThenRefuse = [](AcDbVoidPtrArray& p) {
+    p.append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    return Acad::eNotApplicable;
   };
   // A line, a circle and a null entry: only the line is read as a line.
   auto mixed = [](AcDbVoidPtrArray& p) {
@@ -423,7 +433,6 @@ TEST_F(Dispatch, ExplodedPieces) {
     p.append(new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6)));
     return Acad::eOk;
   };
-  const ON_ClassArray<ON_InstanceDefinition> none;
 
   struct Case {
     const char* name;
@@ -445,7 +454,7 @@ TEST_F(Dispatch, ExplodedPieces) {
   for (const Case& c : cases) {
     Objects out;
     TVRAcadGeometry::SetError(_T("before"));
-    EXPECT_EQ(c.result, TVRAcadGeometry::EntityToON(c.entity, out.list, none)) << c.name;
+    EXPECT_EQ(c.result, TVRAcadGeometry::EntityToON(c.entity, out.list, definitions)) << c.name;
     EXPECT_EQ(c.types, Types(out.list)) << c.name;
     EXPECT_EQ(c.text, Utf8(TVRAcadGeometry::GetError())) << c.name;
     delete c.entity;
@@ -461,6 +470,11 @@ TEST_F(Dispatch, ExplodedPieces) {
   EXPECT_EQ(ON_3dPoint(4, 5, 6), lines[1].m_line.to);
   EXPECT_EQ(0, TVRAcadGeometry::MlineToON(nullptr, lines));
   EXPECT_EQ(0, TVRAcadGeometry::HatchToON(nullptr, lines));
+  // A failed explode collects nothing, even a line it gave before failing.
+  Exploding<AcDbMline> refusingMultiline(lineThenRefuse);
+  Exploding<AcDbHatch> refusingHatch(lineThenRefuse);
+  EXPECT_EQ(0, TVRAcadGeometry::MlineToON(&refusingMultiline, lines));
+  EXPECT_EQ(0, TVRAcadGeometry::HatchToON(&refusingHatch, lines));
   EXPECT_EQ(2, lines.Count());
 
   // A solid that explodes into a copy of itself, and that one again: the

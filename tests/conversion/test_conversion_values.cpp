@@ -145,11 +145,15 @@ TEST_F(Values, ArcStartsNearZeroPiAndAWholeTurn) {
 
 TEST_F(Values, SettersReportWhatTheEntityRefuses) {
   AcDbCircle circle;
-  ASSERT_EQ(1, TVRAcadGeometry::SetCircleGeometry(ON_Circle(ON_Plane(ON_3dPoint(1, 1, 1), ON_3dVector(0, 0, 2)), 3),
+  ASSERT_EQ(1, TVRAcadGeometry::SetCircleGeometry(ON_Circle(ON_Plane(ON_3dPoint(1, 1, 1), ON_3dVector(0, 3, 4)), 3),
                                                   &circle));
   EXPECT_TRUE(circle.center().isEqualTo(AcGePoint3d(1, 1, 1)));
-  EXPECT_TRUE(circle.normal().isEqualTo(AcGeVector3d(0, 0, 1)));
+  EXPECT_TRUE(circle.normal().isEqualTo(AcGeVector3d(0, 0.6, 0.8)));
   EXPECT_EQ(3.0, circle.radius());
+  AcDbLine fresh;
+  ASSERT_EQ(1, TVRAcadGeometry::SetLineGeometry(ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 5, 6)), &fresh));
+  EXPECT_EQ(AcGePoint3d(1, 2, 3), fresh.startPoint());
+  EXPECT_EQ(AcGePoint3d(4, 5, 6), fresh.endPoint());
 
   ON_Circle zero(ON_xy_plane, 1.0);
   zero.radius = 0.0;
