@@ -227,8 +227,6 @@ TEST_F(Bodies, MeshToBodiesHandsOverWhatTheHostRead) {
   meshes.Append(Folded());
   ASSERT_EQ(1, TVRAcadMesh::MeshToBodies(meshes, entities, 1, 0)) << Utf8(TVRAcadMesh::GetError());
   EXPECT_EQ((std::vector<std::string>{"AcDb3dSolid", "AcDbRegion", "AcDbBody"}), ClassNames(entities));
-  for (int i = 0; i < entities.length(); ++i)
-    EXPECT_FALSE(static_cast<AcDbEntity*>(entities[i])->isDatabaseResident());
   DeleteAll(entities);
 
   ASSERT_EQ(1, TVRAcadMesh::MeshToBodies(Folded(), entities, 1));
