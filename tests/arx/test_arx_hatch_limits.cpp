@@ -153,15 +153,33 @@ TEST_F(HatchLimits, EveryLineMadeCountsAgainstTheLimit) {
 }
 
 TEST_F(HatchLimits, TheWorkOfLinesTimesEdgesIsBounded) {
-  // A polygon of 400,000 edges: 51 lines across it are drawn, 201 would
+  // A polygon of 200,000 edges: 51 lines across it are drawn, 301 would
   // take each line past every edge too often.
   AcDbHatch few, many;
-  Horizontal(few, {Flower(400000, 1.0, 0.0)}, 2.0 / 50.5);
+  Horizontal(few, {Flower(200000, 1.0, 0.0)}, 2.0 / 50.5);
   ASSERT_EQ(Acad::eOk, few.evaluateHatch());
   EXPECT_EQ(51, few.numHatchLines());
-  Horizontal(many, {Flower(400000, 1.0, 0.0)}, 2.0 / 200.5);
+  Horizontal(many, {Flower(200000, 1.0, 0.0)}, 2.0 / 300.5);
   EXPECT_EQ(Acad::eHatchTooDense, many.evaluateHatch());
   EXPECT_EQ(0, many.numHatchLines());
+}
+
+TEST_F(HatchLimits, SortingCrossingsThatDrawNothingCountsAsWork) {
+  // 100,000 slits, each a vertical edge down and up again at its own place
+  // (in no order): 150 lines cross each slit twice at one point and draw
+  // nothing, but each line sorts 200,000 crossings.
+  Loop slits;
+  unsigned r = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    r = r * 1103515245u + 12345u;
+    const double x = (r >> 8) * 1e-3;
+    slits.push_back({x, 0, 0});
+    slits.push_back({x, 1, 0});
+    slits.push_back({x, 0, 0});
+  }
+  AcDbHatch hatch;
+  Horizontal(hatch, {slits}, 1.0 / 150.5);
+  EXPECT_EQ(Acad::eHatchTooDense, hatch.evaluateHatch());
 }
 
 TEST_F(HatchLimits, LoopsThatAreNotNumbersAreRefused) {

@@ -22,7 +22,8 @@ const double kPi = 3.14159265358979323846;
 // The most lines a hatch is drawn with (the host's own default limit).
 const size_t kMaxHatchLines = 100000;
 // The most work a hatch's lines may take, in pairs of a line and an edge of
-// the loops: every line is met with every edge.
+// the loops (every line is met with every edge) and comparisons of sorting
+// each line's crossings.
 const double kMaxHatchWork = 5e7;
 // Lines numbered farther than this from the base point cannot be told apart
 // (a double holds 53 bits).
@@ -309,6 +310,10 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<AcGePoint2d>& starts, std:
           const double s = (level - p.y) / (q.y - p.y);
           hits.push_back(p.x + s * (q.x - p.x));
         }
+      // Sorting takes about n log n comparisons; crossings that draw nothing
+      // (pairs at one place) escape the line limit, so they count here.
+      work += static_cast<double>(hits.size()) * std::log2(static_cast<double>(hits.size()) + 1.0);
+      if (work > kMaxHatchWork) return Acad::eHatchTooDense;
       std::sort(hits.begin(), hits.end());
       for (size_t j = 0; j + 1 < hits.size(); j += 2) {
         if (hits[j + 1] - hits[j] <= 1e-12) continue;
