@@ -68,6 +68,25 @@ std::string MeshSat(const std::string& name, const std::vector<tvrsat::Vec3>& po
   return WriteTemp(name, text);
 }
 
+// One double-sided planar face (version 106) whose loop runs through four
+// vertices, vertex k at point record pointOf[k]; the body's transform is the
+// given fields (rotation rows, move, scale), none when empty.
+std::string QuadSat(const std::vector<std::string>& points, std::vector<int> pointOf = {0, 1, 2, 3},
+                    const std::string& transform = "") {
+  auto ref = [](int r) { return " $" + std::to_string(r); };
+  std::string sat = "106 0 1 0\nbody $-1 $1 $-1" + ref(transform.empty() ? -1 : 19 + static_cast<int>(points.size())) +
+                    " #\nlump $-1 $-1 $2 $0 #\nshell $-1 $-1 $-1 $3 $1 #\nface $-1 $-1 $4 $2 $-1 $5 0 1 0 #\n"
+                    "loop $-1 $-1 $6 $3 #\nplane-surface $-1 0 0 0 0 0 1 1 0 0 0 #\n";
+  for (int k = 0; k < 4; ++k)
+    sat += "coedge $-1" + ref(6 + (k + 1) % 4) + ref(6 + (k + 3) % 4) + " $-1" + ref(10 + k) + " 0 $4 $-1 #\n";
+  for (int k = 0; k < 4; ++k) sat += "edge $-1" + ref(14 + k) + ref(14 + (k + 1) % 4) + ref(6 + k) + " $18 0 #\n";
+  for (int k = 0; k < 4; ++k) sat += "vertex $-1" + ref(10 + k) + ref(19 + pointOf[static_cast<size_t>(k)]) + " #\n";
+  sat += "straight-curve $-1 0 0 0 1 0 0 0 0 #\n";
+  for (const std::string& p : points) sat += "point $-1 " + p + " #\n";
+  if (!transform.empty()) sat += "transform $-1 " + transform + " 0 0 0 #\n";
+  return sat + "End-of-ACIS-data\n";
+}
+
 class Acis : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,6 +172,44 @@ TEST_F(Acis, WhatCannotBeReadCreatesNothing) {
     AcDbVoidPtrArray ents;
     EXPECT_EQ(Acad::eOk, AcDbBody::acisIn(W(WriteTemp("empty.sat", text)).c_str(), ents)) << text;
     EXPECT_EQ(0, ents.length());
+  }
+}
+
+TEST_F(Acis, DegenerateAndFarFacesAreRefused) {
+  // What made the modeler throw out of acisIn (an edge of no length; sizes
+  // and tolerances that overflow) is refused, and so is what lies beyond the
+  // bound of coordinates; the files of a face just within it are read.
+  const std::vector<std::string> square = {"0 0 0", "1 0 0", "1 1 0", "0 1 0"};
+  const std::string identity = "1 0 0 0 1 0 0 0 1";
+  struct Case {
+    const char* what;
+    std::string sat;
+    Acad::ErrorStatus status;
+  } cases[] = {
+      {"two corners at one place", QuadSat({"0 0 0", "1 0 0", "1 1 0", "1 1 0"}), Acad::eCannotRestoreFromAcisFile},
+      {"two vertices of one point", QuadSat(square, {0, 1, 2, 2}), Acad::eCannotRestoreFromAcisFile},
+      {"a coordinate of 1e200", QuadSat({"0 0 0", "1e200 0 0", "1e200 1 0", "0 1 0"}),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a coordinate just beyond the bound", QuadSat({"0 0 0", "1.000001e12 0 0", "1.000001e12 1 0", "0 1 0"}),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a scale that carries it beyond", QuadSat(square, {0, 1, 2, 3}, identity + " 0 0 0 1e200"),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a move that carries it beyond", QuadSat(square, {0, 1, 2, 3}, identity + " 999999999999.5 0 0 1"),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a plane whose root lies far along it", std::string(), Acad::eCannotRestoreFromAcisFile},
+      {"the unit square", QuadSat(square), Acad::eOk},
+      {"a square as large as the bound", QuadSat({"0 0 0", "1e12 0 0", "1e12 1e12 0", "0 1e12 0"}), Acad::eOk},
+      {"moved and scaled up to the bound", QuadSat(square, {0, 1, 2, 3}, identity + " 0 0 0 1e12"), Acad::eOk},
+  };
+  cases[6].sat = QuadSat(square);
+  cases[6].sat.replace(cases[6].sat.find("plane-surface $-1 0 0 0"), 23, "plane-surface $-1 1e200 0 0");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbVoidPtrArray ents;
+    EXPECT_EQ(c.status, AcDbBody::acisIn(W(WriteTemp("quad.sat", c.sat)).c_str(), ents));
+    EXPECT_EQ(c.status == Acad::eOk ? 1 : 0, ents.length());
+    for (int i = 0; i < ents.length(); ++i) EXPECT_EQ("AcDbRegion", ClassOf(ents[i]));
+    Free(ents);
   }
 }
 
