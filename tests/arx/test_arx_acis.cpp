@@ -485,3 +485,46 @@ TEST_F(Acis, AFaceOfTwoOuterLoopsIsTwoFaces) {
   EXPECT_EQ(2, read[0].lumps);
   Free(ents);
 }
+
+namespace {
+
+// The groups of an entity's SAT text: group 1 lines, group 3 going on with
+// a long one.
+std::string SatGroups(const std::string& sat) {
+  std::string groups;
+  size_t at = 0;
+  while (at < sat.size()) {
+    size_t eol = sat.find('\n', at);
+    if (eol == std::string::npos) eol = sat.size();
+    const std::string line = tvrsat::EncodeDxfLine(sat.substr(at, eol - at));
+    groups += "1\n" + line.substr(0, 200) + "\n";
+    for (size_t k = 200; k < line.size(); k += 200) groups += "3\n" + line.substr(k, 200) + "\n";
+    at = eol + 1;
+  }
+  return groups;
+}
+
+}  // namespace
+
+TEST_F(Acis, DxfInPassesOverBodiesTheModelerCannotRebuild) {
+  // Text on which the modeler threw: the whole file was refused and the
+  // line read before it stayed. Now each such entity is passed over and
+  // counted, and the rest of the drawing is read.
+  const std::vector<std::string> square = {"0 0 0", "1 0 0", "1 1 0", "0 1 0"};
+  const std::string bad[] = {QuadSat({"0 0 0", "1 0 0", "1 1 0", "1 1 0"}), QuadSat(square, {0, 1, 2, 2}),
+                             QuadSat({"0 0 0", "1e200 0 0", "1e200 1 0", "0 1 0"})};
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  const char* types[] = {"REGION", "3DSOLID", "BODY"};
+  for (int k = 0; k < 3; ++k)
+    dxf += std::string("0\n") + types[k] + "\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n" + SatGroups(bad[k]);
+  dxf += "0\nREGION\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n" + SatGroups(QuadSat(square)) +
+         "0\nPOINT\n8\n0\n10\n7\n20\n8\n30\n9\n0\nENDSEC\n0\nEOF\n";
+  tvrui::ClearTranscript();
+  ASSERT_EQ(RTNORM, acedCommand(RTSTR, L"_dxfin", RTSTR, W(WriteTemp("bad-bodies.dxf", dxf)).c_str(), RTNONE))
+      << tvrui::Printed();
+  std::string classes;
+  for (const AcDbObjectId& id : tvrarx::ModelSpaceIds()) classes += TvrWideToUtf8(id.objectClass()->name()) + " ";
+  EXPECT_EQ("AcDbLine AcDbRegion AcDbPoint ", classes);
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("3 entities read")) << tvrui::Printed();
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("3 3D solids, regions or bodies passed over")) << tvrui::Printed();
+}
