@@ -193,6 +193,7 @@ class TvrDxfReader : public DL_CreationAdapter {
     setAttributes(current);
   }
   int acisPassedOver() const { return m_acis.passedOver(); }
+  int curvesPassedOver() const { return m_curvesPassedOver; }
 
   // The multiline or hatch that the record ending here completes.
   void FinishMlineHatch(const std::string& nextType) {
@@ -231,7 +232,13 @@ class TvrDxfReader : public DL_CreationAdapter {
   // from its header's).
   void FinishCurve(const std::string& nextType) {
     AcDbEntity* curve = m_curves.next(nextType);
-    if (!curve) return;
+    if (!curve) {
+      // Counted where Add would have kept it.
+      if (m_curves.refused() && !DroppingBlock() &&
+          (m_inBlock || !tvrarx::internal::DxfAttributes(m_curves.propertyGroups()).isInPaperSpace()))
+        ++m_curvesPassedOver;
+      return;
+    }
     DL_Attributes current = getAttributes();
     setAttributes(tvrarx::internal::DxfAttributes(m_curves.propertyGroups()));
     Add(curve);
@@ -340,6 +347,7 @@ class TvrDxfReader : public DL_CreationAdapter {
 
   AcDbDatabase* m_db;
   int m_added = 0;
+  int m_curvesPassedOver = 0;
   DL_Dxf* m_dxf = nullptr;
   bool m_inBlock = false;
   AcDbObjectId m_block;  // the block being read, NULL when its entities are dropped
@@ -418,6 +426,8 @@ int DxfInCommand(CommandArgs& args) {
   if (reader.acisPassedOver() > 0)
     acutPrintf(L"%d 3D solids, regions or bodies passed over (binary data, or a body that could not be rebuilt).\n",
                reader.acisPassedOver());
+  if (reader.curvesPassedOver() > 0)
+    acutPrintf(L"%d curves passed over (data that makes no valid curve).\n", reader.curvesPassedOver());
   return RTNORM;
 }
 
