@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -403,8 +404,9 @@ int DxfInCommand(CommandArgs& args) {
   if (!groups.Load(hostPath)) {
     error = groups.error();
   } else {
-    DrawingSnapshot before(db);
+    std::optional<DrawingSnapshot> before;
     try {
+      before.emplace(db);
       if (groups.Feed(dxf, reader)) {
         reader.FinishMesh();
         reader.FinishCurve("EOF");
@@ -415,7 +417,7 @@ int DxfInCommand(CommandArgs& args) {
     } catch (const std::exception& e) {
       error = std::string("reading it failed (") + e.what() + ")";
     }
-    if (!error.empty()) before.Restore();
+    if (!error.empty() && before) before->Restore();
   }
   if (!error.empty()) {
     acutPrintf(L"\nThe DXF file %s could not be read: %s.\n", path.c_str(), TvrUtf8ToWide(error).c_str());
