@@ -197,6 +197,16 @@ TEST_F(DxfInDamaged, BlockWithoutEndblkEndsWithItsSection) {
   EXPECT_NE(std::string::npos, printed.find("2 entities read")) << printed;
 }
 
+TEST_F(DxfInDamaged, FilesOfTwoGibibytesAreRefusedUnread) {
+  // A sparse file: nothing on disk, 2 GiB to read.
+  const std::string path = tvrtest::WriteTemp("huge.dxf", "");
+  ASSERT_EQ(0, truncate(path.c_str(), 2147483648LL));
+  EXPECT_EQ(RTERROR, DxfIn(TvrUtf8ToWide(path)));
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("it is too large to be read")) << tvrui::Printed();
+  EXPECT_TRUE(tvrarx::ModelSpaceIds(true).empty());
+  unlink(path.c_str());
+}
+
 TEST_F(DxfInDamaged, FoldersAndPipesAreRefusedAtOnce) {
   // A pipe with no writer would block an open for reading; the deadline
   // turns such a regression into a failure instead of a hung run.

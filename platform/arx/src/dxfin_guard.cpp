@@ -83,20 +83,27 @@ bool DxfGroupStream::Load(const std::string& hostPath) {
   m_text.clear();
   std::ifstream in(hostPath.c_str(), std::ios::binary);
   if (!in) return Fail("it cannot be opened");
+  // Groups keep 32-bit places in the text, and line numbers are ints.
+  const size_t kMaxSize = static_cast<size_t>(INT_MAX);
   try {
     // The file's size is only a hint: it may change while it is read.
     struct stat info;
     if (stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+      if (static_cast<unsigned long long>(info.st_size) > kMaxSize) return Fail("it is too large to be read");
       m_text.resize(static_cast<size_t>(info.st_size));
       in.read(&m_text[0], static_cast<std::streamsize>(m_text.size()));
       m_text.resize(static_cast<size_t>(in.gcount()));
     }
     char rest[65536];
-    while (in.read(rest, sizeof rest) || in.gcount() > 0) m_text.append(rest, static_cast<size_t>(in.gcount()));
+    while (in.read(rest, sizeof rest) || in.gcount() > 0) {
+      if (m_text.size() + static_cast<size_t>(in.gcount()) > kMaxSize) {
+        m_text.clear();
+        return Fail("it is too large to be read");
+      }
+      m_text.append(rest, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) return Fail("it cannot be read");
     if (m_text.empty()) return Fail("it is empty");
-    // Groups keep 32-bit places in the text, and line numbers are ints.
-    if (m_text.size() > static_cast<size_t>(INT_MAX)) return Fail("it is too large to be read");
     return Split() && Check();
   } catch (const std::bad_alloc&) {
     m_groups.clear();
@@ -105,7 +112,7 @@ bool DxfGroupStream::Load(const std::string& hostPath) {
   }
 }
 
-// The groups, as views into the file's text: each a line holding the code
+// The groups, as places in the file's text: each a line holding the code
 // and the line after it, up to the first EOF record (what follows is not
 // read). Lines as dxflib takes them: the code trimmed, the value without
 // its line end. A UTF-8 byte order mark is not part of the first code.
