@@ -224,7 +224,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_objects(new Objec
   auto addRecord = [this](AcDbSymbolTable* table, AcDbSymbolTableRecord* record, const wchar_t* name) {
     record->setName(name);
     AcDbObjectId id = TvrDbAccess::adopt(this, record, table->objectId(), false);
-    TvrDbAccess::tableRecords(table).append(id);
+    TvrDbAccess::appendRecord(table, id, record);
     return id;
   };
   m_byBlockId = addRecord(linetypes, new AcDbLinetypeTableRecord, L"ByBlock");
