@@ -72,6 +72,7 @@ class AcDbSymbolTable : public AcDbObject {
   // The records by their names as compared (see symtab.cpp).
   struct Index;
   void append(AcDbObjectId id, AcDbSymbolTableRecord* record);
+  void truncate(int count);
   // The place of the first record of that name (-1 for none), erased ones
   // only when asked for, `other` passed over.
   int find(const std::wstring& name, bool withErased, AcDbObjectId other) const;

@@ -31,6 +31,9 @@ struct TvrDbAccess {
   static void appendRecord(AcDbSymbolTable* table, AcDbObjectId id, AcDbSymbolTableRecord* record) {
     table->append(id, record);
   }
+  // Keeps the first `count` records of the table, as when those after them
+  // were never added.
+  static void truncateRecords(AcDbSymbolTable* table, int count) { table->truncate(count); }
   static AcDbObjectIdArray& blockEntities(AcDbBlockTableRecord* block) { return block->m_entities; }
   static AcDbObjectId& modelSpace(AcDbDatabase* db) { return db->m_modelSpaceId; }
   // Every object the database has taken, in the order taken.

@@ -407,7 +407,7 @@ void DrawingSnapshot::Restore() {
   for (Kept& k : m_kept) {
     if (k.copy) k.object->copyFrom(k.copy.get());
     if (AcDbSymbolTable* table = AcDbSymbolTable::cast(k.object))
-      TvrDbAccess::tableRecords(table).setLogicalLength(k.listed);
+      TvrDbAccess::truncateRecords(table, k.listed);
     else if (AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(k.object))
       TvrDbAccess::blockEntities(block).setLogicalLength(k.listed);
     TvrDbAccess::readers(k.object) = k.readers;

@@ -1,4 +1,5 @@
 // Symbol tables and their records; block table records own entities.
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -114,6 +115,16 @@ void AcDbSymbolTable::append(AcDbObjectId id, AcDbSymbolTableRecord* record) {
   record->m_name->table = this;
   record->m_name->slot = slot;
   m_index->Insert(record->m_name->text, slot);
+}
+
+void AcDbSymbolTable::truncate(int count) {
+  if (count < 0 || count >= m_records.length()) return;
+  for (auto it = m_index->slots.begin(); it != m_index->slots.end();)
+    it = it->second >= count ? m_index->slots.erase(it) : std::next(it);
+  for (int i = count; i < m_records.length(); ++i)
+    if (AcDbObject* record = m_records[i].stub()->object)
+      static_cast<AcDbSymbolTableRecord*>(record)->m_name->table = nullptr;
+  m_records.setLogicalLength(count);
 }
 
 int AcDbSymbolTable::find(const std::wstring& name, bool withErased, AcDbObjectId other) const {
