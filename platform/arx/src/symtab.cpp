@@ -5,6 +5,7 @@
 
 #include "arx_internal.h"
 #include "acutads.h"
+#include "tvr_arx.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
@@ -229,6 +230,23 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& rec
 
 // -------------------------------------------------------------- blocks
 
+namespace {
+struct EntityAppendFailure {
+  int remaining = 0;
+  Acad::ErrorStatus status = Acad::eOk;
+};
+EntityAppendFailure& PendingEntityFailure() {
+  static EntityAppendFailure failure;
+  return failure;
+}
+}  // namespace
+
+void tvrarx::FailEntityAppend(int n, Acad::ErrorStatus status) {
+  PendingEntityFailure() = EntityAppendFailure{n, status};
+}
+
+void tvrarx::ClearEntityAppendFailure() { PendingEntityFailure() = EntityAppendFailure(); }
+
 AcDbBlockTableRecord::AcDbBlockTableRecord() {}
 AcDbBlockTableRecord::~AcDbBlockTableRecord() {}
 
@@ -242,6 +260,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!isDatabaseResident()) return Acad::eNotInDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (entity->isDatabaseResident()) return Acad::eAlreadyInDb;
+  EntityAppendFailure& failure = PendingEntityFailure();
+  if (failure.remaining > 0 && --failure.remaining == 0) return failure.status;
   AcDbDatabase* db = database();
   // What an entity has not been given comes from the database.
   if (entity->layerId().isNull()) entity->setLayer(db->clayer());
