@@ -393,6 +393,22 @@ std::vector<Read> ModelSpaceBodies() {
   return out;
 }
 
+// The groups of an entity's SAT text: group 1 lines, group 3 going on with
+// a long one, `width` characters a group.
+std::string SatGroups(const std::string& sat, size_t width = 200) {
+  std::string groups;
+  size_t at = 0;
+  while (at < sat.size()) {
+    size_t eol = sat.find('\n', at);
+    if (eol == std::string::npos) eol = sat.size();
+    const std::string line = tvrsat::EncodeDxfLine(sat.substr(at, eol - at));
+    groups += "1\n" + line.substr(0, width) + "\n";
+    for (size_t k = width; k < line.size(); k += width) groups += "3\n" + line.substr(k, width) + "\n";
+    at = eol + 1;
+  }
+  return groups;
+}
+
 }  // namespace
 
 TEST_F(Acis, DxfInReadsSolidsRegionsAndBodies) {
@@ -447,17 +463,7 @@ TEST_F(Acis, DxfInKeepsLayerColourAndPassesOverBadText) {
   // A unit cube of our own writer, as a DXF 3DSOLID and a BODY.
   const std::string sat = ReadFile(MeshSat("cube.sat", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
                                            {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7}));
-  std::string groups;
-  size_t at = 0;
-  while (at < sat.size()) {
-    size_t eol = sat.find('\n', at);
-    if (eol == std::string::npos) eol = sat.size();
-    const std::string line = tvrsat::EncodeDxfLine(sat.substr(at, eol - at));
-    // Long lines go on in group 3.
-    groups += "1\n" + line.substr(0, 40) + "\n";
-    for (size_t k = 40; k < line.size(); k += 40) groups += "3\n" + line.substr(k, 40) + "\n";
-    at = eol + 1;
-  }
+  const std::string groups = SatGroups(sat, 40);
   const std::string dxf = "0\nSECTION\n2\nENTITIES\n"
                           "0\n3DSOLID\n5\n2A\n8\nParts\n62\n3\n100\nAcDbModelerGeometry\n70\n1\n" + groups +
                           "0\nBODY\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n" + groups +
@@ -529,26 +535,6 @@ TEST_F(Acis, AFaceOfTwoOuterLoopsIsTwoFaces) {
   EXPECT_EQ(2, read[0].lumps);
   Free(ents);
 }
-
-namespace {
-
-// The groups of an entity's SAT text: group 1 lines, group 3 going on with
-// a long one.
-std::string SatGroups(const std::string& sat) {
-  std::string groups;
-  size_t at = 0;
-  while (at < sat.size()) {
-    size_t eol = sat.find('\n', at);
-    if (eol == std::string::npos) eol = sat.size();
-    const std::string line = tvrsat::EncodeDxfLine(sat.substr(at, eol - at));
-    groups += "1\n" + line.substr(0, 200) + "\n";
-    for (size_t k = 200; k < line.size(); k += 200) groups += "3\n" + line.substr(k, 200) + "\n";
-    at = eol + 1;
-  }
-  return groups;
-}
-
-}  // namespace
 
 TEST_F(Acis, DxfInPassesOverBodiesTheModelerCannotRebuild) {
   // Text on which the modeler threw: the whole file was refused and the
