@@ -1,7 +1,9 @@
 // Fuzz target: the SAT library's reader alone (tvrsat::ReadModel), on the
 // input as SAT text. What it accepts must hold together as its header
 // promises: indices inside their arrays, finite numbers, normals of unit
-// length and loops whose coedges meet end to start.
+// length and loops whose coedges meet end to start. Each line of the input
+// also goes through the decoding of DXF's ACIS lines, and what decodes must
+// come back the same through the encoding.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -31,8 +33,8 @@ void Check(const tvrsat::Model& model) {
       for (const tvrsat::Shell& shell : lump.shells)
         for (const tvrsat::Face& face : shell.faces) {
           if (!Finite(face.root) || !Finite(face.normal)) __builtin_trap();
-          const double length = std::sqrt(face.normal.x * face.normal.x + face.normal.y * face.normal.y +
-                                          face.normal.z * face.normal.z);
+          const double length =
+              std::sqrt(face.normal.x * face.normal.x + face.normal.y * face.normal.y + face.normal.z * face.normal.z);
           if (std::fabs(length - 1.0) > 1e-9) __builtin_trap();
           for (const tvrsat::Loop& loop : face.loops) {
             if (loop.coedges.empty()) __builtin_trap();
@@ -50,8 +52,18 @@ void Check(const tvrsat::Model& model) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tvrsat::Model model;
   std::string error;
-  if (tvrsat::ReadModel(std::string(reinterpret_cast<const char*>(data), size), model, error) ==
-      tvrsat::Status::kOk)
+  if (tvrsat::ReadModel(std::string(reinterpret_cast<const char*>(data), size), model, error) == tvrsat::Status::kOk)
     Check(model);
+
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (size_t begin = 0; begin <= text.size();) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string decoded, again;
+    if (tvrsat::DecodeDxfLine(text.substr(begin, end - begin), decoded)) {
+      if (!tvrsat::DecodeDxfLine(tvrsat::EncodeDxfLine(decoded), again) || again != decoded) __builtin_trap();
+    }
+    begin = end + 1;
+  }
   return 0;
 }
