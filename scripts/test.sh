@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the trees and runs every test in each:
-#   build/normal  64-bit, wide characters, everything
+#   build/normal  64-bit, wide characters, everything (RelWithDebInfo, the default)
+#   build/release, build/debug  the same compiled in the other build types a
+#                 user may pick, so that each stays free of warnings (-Werror);
+#                 their tests are not run again
 #   build/asan    the same under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                 each program's tests in a shuffled order (the seed is
 #                 printed; TVR_SHUFFLE_SEED=N repeats an order)
@@ -42,6 +45,13 @@ run_tree() {  # tree
 
 configure normal
 run_tree normal
+
+# -O3 and -O0 warn where -O2 does not: every build type must compile cleanly.
+for type in Release Debug; do
+  tree=$(echo "$type" | tr '[:upper:]' '[:lower:]')
+  configure "$tree" -DCMAKE_BUILD_TYPE="$type"
+  cmake --build "$build/$tree" -j "$jobs"
+done
 
 # Tests must pass in any order: this tree runs them shuffled.
 seed=${TVR_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}

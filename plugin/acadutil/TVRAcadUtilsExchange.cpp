@@ -54,8 +54,22 @@ void DeleteFrom(AcDbVoidPtrArray& entities, int first)
         delete static_cast<AcDbEntity*>(entities[i]);
 }
 
+// Entities this call added to the drawing, erased again.
+void EraseAdded(const AcDbObjectIdArray& ids)
+{
+    for (int i = 0; i < ids.length(); i++)
+    {
+        AcDbEntity* entity = NULL;
+        if (acdbOpenAcDbEntity(entity, ids[i], AcDb::kForWrite) == Acad::eOk)
+        {
+            entity->erase();
+            entity->close();
+        }
+    }
+}
+
 // Model space of the working database, opened for write.
-Acad::ErrorStatus AppendToModelSpace(AcDbEntity* entity)
+Acad::ErrorStatus AppendToModelSpace(AcDbEntity* entity, AcDbObjectId& id)
 {
     AcDbBlockTable* blocks = NULL;
     Acad::ErrorStatus es =
@@ -67,7 +81,6 @@ Acad::ErrorStatus AppendToModelSpace(AcDbEntity* entity)
     blocks->close();
     if (es != Acad::eOk)
         return es;
-    AcDbObjectId id;
     es = modelSpace->appendAcDbEntity(id, entity);
     modelSpace->close();
     return es;
@@ -159,20 +172,25 @@ int TVRAcadUtils::AcisIn(const CString& satPath, const AcGeMatrix3d& transform, 
         return 0;
     }
 
+    // All or nothing: a failure takes back what this call added before it.
+    AcDbObjectIdArray added;
     for (int i = 0; i < entities.length(); i++)
     {
         AcDbEntity* entity = static_cast<AcDbEntity*>(entities[i]);
+        AcDbObjectId id;
         es = entity->transformBy(transform);
         if (es == Acad::eOk)
-            es = AppendToModelSpace(entity);
+            es = AppendToModelSpace(entity, id);
         if (es != Acad::eOk)
         {
             // This one and the rest never reached the drawing.
             DeleteFrom(entities, i);
+            EraseAdded(added);
             SetError(ErrorStatusText(es));
             return 0;
         }
         entity->close();
+        added.append(id);
     }
 
     if (zoom)

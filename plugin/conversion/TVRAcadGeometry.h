@@ -100,9 +100,10 @@ public:
     // TVRAcadGeometryCreate.cpp
     //
     // Each creator adds its entity with the layer and colour and returns 1,
-    // or returns 0 with the reason when the entity refuses the geometry or
-    // is not added (the entity is then deleted). The array forms go on
-    // after a failing element and return 0 when any failed.
+    // or returns 0 with the reason when the entity refuses the geometry
+    // (the entity is then deleted). An entity the drawing does not take (a
+    // refused layer or append) is deleted, and the creator still returns 1.
+    // The array forms go on after a failing element and return 1.
 
     static int CreateLine(const ON_Line& line, const CString& layer, const AcCmColor& colour);
     static int CreateLine(const ON_3dPoint& from, const ON_3dPoint& to, const CString& layer,

@@ -1,6 +1,7 @@
 // TVRAcadGeometry: curves, points and 2D solids to openNURBS objects.
 #include "TVRAcadGeometry.h"
 
+#include <float.h>
 #include <math.h>
 
 #include "TVRNurbsSurface.h"
@@ -27,16 +28,49 @@ ON_Circle HostCircle(const AcGePoint3d& center, const AcGeVector3d& normal, doub
     return ON_Circle(plane, ToOn(center), radius);
 }
 
-// The arc of that circle counterclockwise about its normal from one point
-// to the other (the whole circle when they meet).
-ON_Arc ArcBetween(const ON_Circle& circle, const AcGePoint3d& start, const AcGePoint3d& end)
+const double kTwoPi = 2.0 * ON_PI;
+
+// The sweep of a host arc from its own angles: the end less the start,
+// reduced into (0, 2 pi]. An end a whole number of turns from the start,
+// to the rounding of the angles, is the whole circle: its end point,
+// computed a turn on, differs from the start point by rounding only and
+// would give a sliver.
+double HostSweep(double startAngle, double endAngle)
 {
-    double t0 = 0.0, t1 = 0.0;
+    double sweep = fmod(endAngle - startAngle, kTwoPi);
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    const double rounding = 16.0 * DBL_EPSILON * fmax(kTwoPi, fmax(fabs(startAngle), fabs(endAngle)));
+    if (sweep <= rounding || sweep >= kTwoPi - rounding)
+        return kTwoPi;
+    return sweep;
+}
+
+// The x axis of the object coordinates of a unit normal, by the host's
+// arbitrary-axis rule.
+AcGeVector3d ArbitraryXAxis(const AcGeVector3d& normal)
+{
+    const double limit = 1.0 / 64.0;
+    const AcGeVector3d w = (fabs(normal.x) < limit && fabs(normal.y) < limit) ? AcGeVector3d(0.0, 1.0, 0.0)
+                                                                              : AcGeVector3d(0.0, 0.0, 1.0);
+    return w.crossProduct(normal).normal(AcGeContext::gTol);
+}
+
+// Whether the parameter is a finite angle of at most a million turns:
+// beyond that a parameter no longer places a point to a billionth of the
+// radius.
+bool CarriesAngle(double parameter)
+{
+    return fabs(parameter) <= 1e6 * kTwoPi;
+}
+
+// The arc of that circle counterclockwise about its normal from the start
+// point through the sweep.
+ON_Arc ArcFrom(const ON_Circle& circle, const AcGePoint3d& start, double sweep)
+{
+    double t0 = 0.0;
     circle.ClosestPointTo(ToOn(start), &t0);
-    circle.ClosestPointTo(ToOn(end), &t1);
-    if (t1 <= t0)
-        t1 += 2.0 * ON_PI;
-    return ON_Arc(circle, ON_Interval(t0, t1));
+    return ON_Arc(circle, ON_Interval(t0, t0 + sweep));
 }
 
 // The vertex the iterator stands on, opened for read as that class. A
@@ -136,10 +170,10 @@ int TVRAcadGeometry::CircleToON(AcDbCircle* circle, ON_ArcCurve& result)
 
 int TVRAcadGeometry::ArcToON(AcDbArc* arc, ON_ArcCurve& result)
 {
-    AcGePoint3d start, end;
+    AcGePoint3d start;
     arc->getStartPoint(start);
-    arc->getEndPoint(end);
-    result = ArcBetween(HostCircle(arc->center(), arc->normal(), arc->radius()), start, end);
+    const double sweep = HostSweep(arc->startAngle(), arc->endAngle());
+    result = ArcFrom(HostCircle(arc->center(), arc->normal(), arc->radius()), start, sweep);
     return 1;
 }
 
@@ -161,14 +195,22 @@ int TVRAcadGeometry::EllipseToON(AcDbEllipse* ellipse, ON_NurbsCurve& result)
         return 1;
     }
 
-    // An elliptical arc: the rational arc of the unit circle between the
-    // two parameters, mapped onto the ellipse; its domain is the parameters.
-    double p0 = ellipse->paramAtAngle(ellipse->startAngle());
-    double p1 = ellipse->paramAtAngle(ellipse->endAngle());
-    while (p1 <= p0)
-        p1 += 2.0 * ON_PI;
+    // An elliptical arc: the rational arc of the unit circle from the start
+    // parameter through the sweep, mapped onto the ellipse; its domain
+    // starts at the start parameter. The sweep is the end less the start
+    // reduced into (0, 2 pi], as the host reads it.
+    const double p0 = ellipse->paramAtAngle(ellipse->startAngle());
+    const double p1 = ellipse->paramAtAngle(ellipse->endAngle());
+    if (!CarriesAngle(p0) || !CarriesAngle(p1))
+    {
+        SetError(_T("Invalid ellipse"));
+        return 0;
+    }
+    double sweep = fmod(p1 - p0, kTwoPi);
+    if (sweep <= 0.0)
+        sweep += kTwoPi;
     ON_NurbsCurve local;
-    if (!ON_Arc(ON_Circle(ON_xy_plane, 1.0), ON_Interval(p0, p1)).GetNurbForm(local))
+    if (!ON_Arc(ON_Circle(ON_xy_plane, 1.0), ON_Interval(p0, p0 + sweep)).GetNurbForm(local))
     {
         SetError(_T("Invalid ellipse"));
         return 0;
@@ -211,7 +253,8 @@ int TVRAcadGeometry::PolylineToPolyCurve(AcDbPolyline* polyline, ON_PolyCurve& r
             AcGeCircArc3d segment;
             polyline->getArcSegAt(i, segment);
             const ON_Circle circle = HostCircle(segment.center(), segment.normal(), segment.radius());
-            result.Append(new ON_ArcCurve(ArcBetween(circle, segment.startPoint(), segment.endPoint())));
+            const double sweep = HostSweep(segment.startAng(), segment.endAng());
+            result.Append(new ON_ArcCurve(ArcFrom(circle, segment.startPoint(), sweep)));
             break;
         }
         default:
@@ -300,12 +343,24 @@ int TVRAcadGeometry::LWPolylineToON(AcDbPolyline* polyline, ON_PolylineCurve& re
 
 int TVRAcadGeometry::Polyline2dToON(AcDb2dPolyline* polyline, ON_PolylineCurve& result)
 {
-    // Object x and y at the polyline's elevation, not turned by its normal.
+    // The vertices lie in object coordinates: x and y at the polyline's
+    // elevation, placed by the host's arbitrary axes of its normal. The
+    // world normal leaves them as they are.
     const double elevation = polyline->elevation();
+    const AcGeVector3d normal = polyline->normal().normal(AcGeContext::gTol);
+    const bool world =
+        normal.isZeroLength(AcGeContext::gTol) || (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0);
+    const AcGeVector3d xAxis = ArbitraryXAxis(normal);
+    const AcGeVector3d yAxis = normal.crossProduct(xAxis);
     ON_3dPointArray points;
-    if (!VertexPoints<AcDb2dVertex>(polyline, points, [elevation](AcDb2dVertex* v, ON_3dPointArray& out) {
-            if (v->vertexType() != AcDb::k2dSplineCtlVertex)
-                out.Append(ON_3dPoint(v->position().x, v->position().y, elevation));
+    if (!VertexPoints<AcDb2dVertex>(polyline, points, [&](AcDb2dVertex* v, ON_3dPointArray& out) {
+            if (v->vertexType() == AcDb::k2dSplineCtlVertex)
+                return;
+            const AcGePoint3d p = v->position();
+            if (world)
+                out.Append(ON_3dPoint(p.x, p.y, elevation));
+            else
+                out.Append(ToOn(AcGePoint3d::kOrigin + xAxis * p.x + yAxis * p.y + normal * elevation));
         }))
         return 0;
     return ToPolylineCurve(points, polyline->isClosed(), result);

@@ -108,18 +108,16 @@ int MakePieces(AcDbEntity* entity, Objects& objects, const Definitions&, int dep
     return ExplodePieces(entity, objects, depth);
 }
 
-// A polyline with arcs keeps them as a poly-curve; one of straight
-// segments only is a polyline curve.
+// A polyline with arc segments keeps them as a poly-curve; one of straight
+// segments only is a polyline curve. A bulge on the last vertex of an open
+// polyline starts no segment.
 int MakeLightweightPolyline(AcDbEntity* entity, Objects& objects, const Definitions& definitions, int depth)
 {
     AcDbPolyline* polyline = static_cast<AcDbPolyline*>(entity);
-    bool bulged = false;
-    for (unsigned int i = 0; i < polyline->numVerts() && !bulged; i++)
-    {
-        double bulge = 0.0;
-        bulged = polyline->getBulgeAt(i, bulge) == Acad::eOk && bulge != 0.0;
-    }
-    if (!bulged)
+    bool arcs = false;
+    for (unsigned int i = 0; i < polyline->numVerts() && !arcs; i++)
+        arcs = polyline->segType(i) == AcDbPolyline::kArc;
+    if (!arcs)
         return MakeOne<AcDbPolyline, ON_PolylineCurve, TVRAcadGeometry::LWPolylineToON>(entity, objects,
                                                                                         definitions, depth);
     return MakeOne<AcDbPolyline, ON_PolyCurve, TVRAcadGeometry::PolylineToPolyCurve>(entity, objects, definitions,

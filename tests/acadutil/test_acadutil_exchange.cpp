@@ -2,6 +2,7 @@
 // files in and out.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,13 +56,33 @@ AcDbExtents ExtentsOf(const AcDbObjectId& id) {
   return ext;
 }
 
+// The n-th append of an entity to a block from now (1: the next) is
+// refused once; 0 for none. The stand-in's append-failure hook covers
+// vertices and face records only, so this program puts its own in front of
+// the host's appends to a block.
+int g_refusedAppend = 0;
+
+}  // namespace
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
+  typedef Acad::ErrorStatus (*Host)(AcDbBlockTableRecord*, AcDbObjectId&, AcDbEntity*);
+  static const Host host = reinterpret_cast<Host>(
+      dlsym(RTLD_NEXT, "_ZN20AcDbBlockTableRecord16appendAcDbEntityER12AcDbObjectIdP10AcDbEntity"));
+  if (g_refusedAppend > 0 && --g_refusedAppend == 0) return Acad::eOutOfMemory;
+  return host(this, id, entity);
+}
+
+namespace {
+
 class Exchange : public acadtest::Drawing {
  protected:
   void SetUp() override {
     acadtest::Drawing::SetUp();
     tvrarx::ClearCommandLog();
     m_zooms = tvrarx::Zooms().size();
+    g_refusedAppend = 0;
   }
+  void TearDown() override { g_refusedAppend = 0; }
   size_t NewZooms() const { return tvrarx::Zooms().size() - m_zooms; }
   size_t m_zooms = 0;
 };
@@ -230,6 +251,26 @@ TEST_F(Exchange, AcisInRefusedStepsReportAndAddNothing) {
   space->close();
   EXPECT_EQ(0u, ModelSpaceCount());
   EXPECT_EQ(0u, NewZooms());
+}
+
+// All or nothing: the second body refused takes the first out again.
+TEST_F(Exchange, AcisInRefusedSecondBodyLeavesNothing) {
+  const std::string file = Shared("testdata/sat/dagmc_cubes.sat");
+  ASSERT_EQ(1, TVRAcadUtils::AcisIn(W(file), AcGeMatrix3d::kIdentity, 0));
+  ASSERT_EQ(2u, ModelSpaceCount());
+
+  tvrarx::ResetDatabase();
+  g_refusedAppend = 2;
+  EXPECT_EQ(0, TVRAcadUtils::AcisIn(W(file), AcGeMatrix3d::kIdentity, 1));
+  EXPECT_EQ(StatusText(Acad::eOutOfMemory), Utf8(TVRAcadUtils::GetError()));
+  EXPECT_EQ(0u, ModelSpaceCount());
+  EXPECT_EQ(0u, NewZooms());
+  // What was taken out is closed again.
+  for (const AcDbObjectId& id : tvrarx::ModelSpaceIds(true)) {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(e, id, AcDb::kForWrite, true));
+    e->close();
+  }
 }
 
 TEST_F(Exchange, AcisOutWritesTheBodiesOfTheIds) {

@@ -226,6 +226,50 @@ TEST_F(Acis, AcisOutIsReadByAnotherReaderAndReadsBack) {
   EXPECT_GT(finer[0].faces, 2 * read[1].faces);
 }
 
+TEST_F(Acis, VoidsRoundTrip) {
+  // Cubes [0,5], [1,4] and [2,3]: a solid in the cavity of a solid.
+  std::vector<tvrsat::Vec3> points;
+  std::vector<int> quads;
+  for (int k = 0; k < 3; ++k) {
+    const double lo = k, hi = 5 - k;
+    const int base = static_cast<int>(points.size());
+    for (int v = 0; v < 8; ++v) points.push_back({(v & 1) ? hi : lo, (v & 2) ? hi : lo, (v & 4) ? hi : lo});
+    for (int i : {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5}) quads.push_back(base + i);
+  }
+  struct Case {
+    const char* what;
+    std::string path;
+    std::vector<double> volumes;
+    std::vector<int> lumps;  // of each body as written
+  } cases[] = {
+      {"cubes, the second with a void", Shared("sat/dagmc_cubes.sat"), {1000, 7000}, {1, 1}},
+      {"a solid in the cavity of a solid", MeshSat("nested.sat", points, quads), {125 - 27 + 1}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbVoidPtrArray ents;
+    ASSERT_EQ(Acad::eOk, AcDbBody::acisIn(W(c.path).c_str(), ents));
+    ASSERT_EQ(static_cast<int>(c.volumes.size()), ents.length());
+    for (int i = 0; i < ents.length(); ++i) EXPECT_NEAR(c.volumes[static_cast<size_t>(i)], VolumeOf(ents[i]), 1e-6);
+    const std::string path = Temp() + "/voids.sat";
+    ASSERT_EQ(Acad::eOk, AcDbBody::acisOut(W(path).c_str(), ents));
+    Free(ents);
+    std::vector<satoracle::Body> read;
+    std::string text;
+    ASSERT_TRUE(satoracle::Read(path, read, text)) << text;
+    ASSERT_EQ(c.volumes.size(), read.size()) << text;
+    AcDbVoidPtrArray back;
+    ASSERT_EQ(Acad::eOk, AcDbBody::acisIn(W(path).c_str(), back));
+    ASSERT_EQ(static_cast<int>(c.volumes.size()), back.length());
+    for (size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(c.lumps[i], read[i].lumps);
+      EXPECT_NEAR(c.volumes[i], read[i].volume, 1e-6);
+      EXPECT_NEAR(c.volumes[i], VolumeOf(back[static_cast<int>(i)]), 1e-6);
+    }
+    Free(back);
+  }
+}
+
 TEST_F(Acis, RegionsAndBodiesRoundTrip) {
   AcDbVoidPtrArray ents;
   ASSERT_EQ(Acad::eOk, AcDbBody::acisIn(W(MeshSat("region.sat", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {0, 1, 2, 3})).c_str(), ents));

@@ -47,6 +47,11 @@ TEST(Curves, AngleToRunsCounterclockwiseAboutTheReference) {
       {x, y, z, kPi / 2},      {x, y, -z, 3 * kPi / 2}, {x, -y, z, 3 * kPi / 2},
       {x, x, z, 0.0},          {x, -x, z, kPi},         {y, x, z, 3 * kPi / 2},
       {x, AcGeVector3d(1, 1, 5), z, kPi / 4},  // only the part in the plane counts for the side
+      // A hair from 0 and from pi, where the cosine carries no such hair.
+      {x, AcGeVector3d(std::cos(1e-8), std::sin(1e-8), 0), z, 1e-8},
+      {x, AcGeVector3d(std::cos(1e-8), std::sin(1e-8), 0), -z, 2 * kPi - 1e-8},
+      {x, AcGeVector3d(std::cos(kPi - 1e-8), std::sin(kPi - 1e-8), 0), z, kPi - 1e-8},
+      {x, AcGeVector3d(std::cos(kPi + 1e-8), std::sin(kPi + 1e-8), 0), z, kPi + 1e-8},
   };
   for (const Case& c : cases) {
     double expected = c.angle;

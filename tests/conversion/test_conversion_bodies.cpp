@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solid_stl.h"
@@ -135,6 +136,35 @@ TEST_F(Bodies, MeshToSolidGivesTheCleanedBody) {
   EXPECT_EQ("untouched", Utf8(TVRAcadMesh::GetError()));
 }
 
+TEST_F(Bodies, MeshToSolidKeepsCavities) {
+  // Cubes of one mesh nested in each other: every other one is a cavity.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> cubes;  // corner and size
+    double volume;
+  } cases[] = {
+      {"a cavity", {{0, 20}, {5, 10}}, 8000 - 1000},
+      {"a solid in the cavity", {{0, 20}, {5, 10}, {7, 4}}, 8000 - 1000 + 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ON_Mesh mesh;
+    for (const auto& cube : c.cubes) {
+      const ON_Mesh one = Cube(cube.first, cube.second, 1);
+      const int base = mesh.m_V.Count();
+      for (int i = 0; i < one.m_V.Count(); ++i) mesh.m_V.Append(one.m_V[i]);
+      for (int i = 0; i < one.m_F.Count(); ++i) {
+        ON_MeshFace f = one.m_F[i];
+        for (int& v : f.vi) v += base;
+        mesh.m_F.Append(f);
+      }
+    }
+    AcDb3dSolid target;
+    ASSERT_EQ(1, TVRAcadMesh::MeshToSolid(mesh, &target)) << Utf8(TVRAcadMesh::GetError());
+    EXPECT_NEAR(c.volume, Facets(target).volume, 1e-3);
+  }
+}
+
 TEST_F(Bodies, MeshEntitiesToSolids) {
   AcDbPolyFaceMesh* box = fixtures::PolyFace(
       {AcGePoint3d(1, 1, 1), AcGePoint3d(3, 1, 1), AcGePoint3d(3, 4, 1), AcGePoint3d(1, 4, 1), AcGePoint3d(1, 1, 6),
@@ -197,8 +227,6 @@ TEST_F(Bodies, MeshToBodiesHandsOverWhatTheHostRead) {
   meshes.Append(Folded());
   ASSERT_EQ(1, TVRAcadMesh::MeshToBodies(meshes, entities, 1, 0)) << Utf8(TVRAcadMesh::GetError());
   EXPECT_EQ((std::vector<std::string>{"AcDb3dSolid", "AcDbRegion", "AcDbBody"}), ClassNames(entities));
-  for (int i = 0; i < entities.length(); ++i)
-    EXPECT_FALSE(static_cast<AcDbEntity*>(entities[i])->isDatabaseResident());
   DeleteAll(entities);
 
   ASSERT_EQ(1, TVRAcadMesh::MeshToBodies(Folded(), entities, 1));

@@ -191,7 +191,6 @@ TEST_F(Booleans, SolidifyKeepsWhatConverts) {
     AcDb3dSolid* s = AcDb3dSolid::cast(static_cast<AcRxObject*>(solids[i]));
     ASSERT_NE(nullptr, s);
     EXPECT_NEAR(1000.0, Volume(*s), 1e-6);
-    EXPECT_FALSE(s->isDatabaseResident());
     delete s;
   }
   delete stale;

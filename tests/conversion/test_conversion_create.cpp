@@ -225,6 +225,7 @@ TEST_P(CreateKinds, CurvesBecomeTheEntityOfTheirKind) {
   } else if (AcDbCircle* ci = AcDbCircle::cast(e)) {
     EXPECT_LT(TVRAcadGeometry::ToON3dPoint(ci->center()).DistanceTo(ON_3dPoint(1, 1, 1)), 1e-9);
     EXPECT_NEAR(2.0, ci->radius(), 1e-9);
+    EXPECT_TRUE(ci->normal().isEqualTo(AcGeVector3d(0, 1, 1).normal()));
     start = end = curve.PointAtStart();
   } else {
     AcGePoint3d s, t;
@@ -253,6 +254,21 @@ TEST_F(Create, CurveTheSplineDoesNotTakeAddsNothing) {
   zero.SetWeight(1, 0.0);
   EXPECT_EQ(0, TVRAcadGeometry::CreateCurve(zero, kLayer, Red()));
   EXPECT_EQ("Enable to create Spline", Utf8(TVRAcadGeometry::GetError()));
+  EXPECT_EQ("", Classes());
+}
+
+// A vertex the polyline refuses refuses the polyline: nothing is added.
+TEST_F(Create, RefusedVertexRefusesThePolyline) {
+  ON_Polyline polyline;
+  for (const ON_3dPoint& p : {ON_3dPoint(0, 0, 0), ON_3dPoint(1, 0, 0), ON_3dPoint(1, 1, 0)}) polyline.Append(p);
+  AcDb3dPolyline target;
+  tvrarx::FailSubentityAppend(2, Acad::eOutOfMemory, AcDb3dPolylineVertex::desc());
+  TVRAcadGeometry::SetError(_T(""));
+  EXPECT_EQ(0, TVRAcadGeometry::SetPolylineGeometry(polyline, &target));
+  EXPECT_EQ("Out Of Memory", Utf8(TVRAcadGeometry::GetError()));
+  tvrarx::FailSubentityAppend(3, Acad::eOutOfMemory, AcDb3dPolylineVertex::desc());
+  EXPECT_EQ(0, TVRAcadGeometry::CreatePolyline(polyline, kLayer, AcCmColor()));
+  tvrarx::ClearSubentityAppendFailure();
   EXPECT_EQ("", Classes());
 }
 

@@ -11,6 +11,7 @@
 #include <gp_Elips.hxx>
 
 #include <cmath>
+#include <functional>
 
 #include "TVRAcadGeometry.h"
 #include "conversion_fixtures.h"
@@ -119,6 +120,39 @@ TEST_F(Curves, ArcsRunCounterclockwiseBetweenTheHostsEnds) {
   }
 }
 
+// An arc whose end angle equals its start, or lies a whole turn past it,
+// sweeps the whole circle; its end point is computed a turn on and so
+// differs from its start by rounding, on either side.
+TEST_F(Curves, WholeTurnArcsAreWholeCircles) {
+  std::vector<double> degrees = {30, 70, 130, 140, 150, 160, 300, 320, 330};
+  for (int d = 0; d < 375; ++d) degrees.push_back(d);
+  const AcGeVector3d normals[] = {{0, 0, 1}, AcGeVector3d(1, 2, 3).normal()};
+  for (const AcGeVector3d& n : normals) {
+    for (double deg : degrees) {
+      const double a0 = deg * kPi / 180.0;
+      for (double a1 : {a0, a0 + 2 * kPi}) {
+        SCOPED_TRACE(testing::Message() << deg << " deg, end - start " << a1 - a0 << ", normal z " << n.z);
+        AcDbArc arc(AcGePoint3d(5, -1, 2), n, 1.5, a0, a1);
+        ON_ArcCurve result;
+        ASSERT_EQ(1, TVRAcadGeometry::ArcToON(&arc, result));
+        EXPECT_TRUE(result.IsCircle());
+        EXPECT_NEAR(2 * kPi, result.AngleRadians(), 1e-12);
+        AcGePoint3d start;
+        arc.getStartPoint(start);
+        EXPECT_LT(result.PointAtStart().DistanceTo(On(start)), 1e-12);
+        EXPECT_LT(result.PointAtEnd().DistanceTo(On(start)), 1e-12);
+      }
+    }
+  }
+  // A sweep just clear of a whole turn, either way, is the host's own.
+  for (double sweep : {1e-10, 2 * kPi - 1e-10}) {
+    AcDbArc arc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0, 2.0, 2.0 + sweep);
+    ON_ArcCurve result;
+    ASSERT_EQ(1, TVRAcadGeometry::ArcToON(&arc, result));
+    EXPECT_NEAR(sweep, result.AngleRadians(), 1e-14);
+  }
+}
+
 TEST_F(Curves, CirclesStartOnOpenNurbsOwnAxis) {
   AcDbCircle flat(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), 2.0);
   ON_ArcCurve result;
@@ -155,9 +189,15 @@ TEST_F(Curves, EllipsesGiveTheRationalFormAndArcsTheirOwnEnds) {
 
   // Elliptical arcs, one across the major axis: the ends are the host's,
   // and the curve stays on the ellipse between them.
+  // An end more than a turn past the start sweeps what is left of the
+  // last turn, as the host reads it.
   struct Span {
-    double p0, p1;
-  } spans[] = {{0.5, 2.5}, {5.0, 1.0}, {kPi, 2 * kPi - 0.25}};
+    double p0, p1, sweep;
+  } spans[] = {{0.5, 2.5, 2.0},
+               {5.0, 1.0, 2 * kPi - 4.0},
+               {kPi, 2 * kPi - 0.25, kPi - 0.25},
+               {0.5, 0.5 + 2 * kPi + 1.0, 1.0},
+               {0.5, 0.5 - 4 * kPi + 1.0, 1.0}};
   for (const Span& s : spans) {
     SCOPED_TRACE(testing::Message() << s.p0 << ".." << s.p1);
     AcDbEllipse arc(c, n, major, 0.5);
@@ -169,10 +209,25 @@ TEST_F(Curves, EllipsesGiveTheRationalFormAndArcsTheirOwnEnds) {
     arc.getEndPoint(end);
     EXPECT_LT(result.PointAtStart().DistanceTo(On(start)), 1e-12);
     EXPECT_LT(result.PointAtEnd().DistanceTo(On(end)), 1e-12);
-    const double p1 = s.p1 > s.p0 ? s.p1 : s.p1 + 2 * kPi;
-    Handle(Geom_Curve) piece = new Geom_TrimmedCurve(occ, s.p0, p1);
+    EXPECT_NEAR(s.sweep, result.Domain().Length(), 1e-12);
+    Handle(Geom_Curve) piece = new Geom_TrimmedCurve(occ, s.p0, s.p0 + s.sweep);
     for (double t : Samples(result.Domain(), 24)) EXPECT_LT(Off(result.PointAt(t), piece), 1e-12) << t;
     ExpectOracleAgrees(result, 1e-12);
+  }
+
+  // Parameters too large to carry an angle are refused, the result
+  // untouched: adding a turn no longer changes them.
+  for (double p0 : {1e17, -1e17, 1e300}) {
+    SCOPED_TRACE(p0);
+    AcDbEllipse far(c, n, major, 0.5);
+    ASSERT_EQ(Acad::eOk, far.setStartParam(p0));
+    ASSERT_FALSE(far.isClosed());
+    ON_NurbsCurve kept;
+    kept.CreateClampedUniformNurbs(3, 2, 2, std::vector<ON_3dPoint>{{0, 0, 0}, {1, 0, 0}}.data());
+    TVRAcadGeometry::SetError(_T(""));
+    EXPECT_EQ(0, TVRAcadGeometry::EllipseToON(&far, kept));
+    EXPECT_EQ("Invalid ellipse", Utf8(TVRAcadGeometry::GetError()));
+    EXPECT_EQ(2, kept.CVCount());
   }
 }
 
@@ -268,23 +323,45 @@ TEST_F(Curves, PolylinesOpenAndClosed) {
   EXPECT_EQ(0, TVRAcadGeometry::LWPolylineToON(&none, result));
   EXPECT_EQ(5, result.PointCount());
 
-  // 2D: z is the elevation, whatever the vertices hold; the spline frame is skipped.
-  AcDb2dPolyline p2;
-  p2.setElevation(5);
-  p2.setNormal(AcGeVector3d(0, 0, -1));
-  const AcGePoint3d v2[] = {{0, 0, 9}, {1, 1, 9}, {2, 0, 9}, {3, 1, 9}};
-  for (int i = 0; i < 4; ++i) {
-    AcDb2dVertex* v = new AcDb2dVertex(v2[i]);
-    if (i == 1) v->tvrSetVertexType(AcDb::k2dSplineCtlVertex);
-    p2.appendVertex(v);
+  // 2D: object x and y at the elevation, whatever z the vertices hold, in
+  // the object coordinates of the normal; the spline frame is skipped.
+  const ON_3dVector tilted = ON_3dVector(1, 2, 3) / std::sqrt(14.0);
+  const ON_3dVector tiltedX = ON_3dVector(-2, 1, 0) / std::sqrt(5.0);  // (0, 0, 1) x N
+  const ON_3dVector tiltedY = ON_CrossProduct(tilted, tiltedX);
+  struct Plane2d {
+    const char* name;
+    AcGeVector3d normal;
+    std::function<ON_3dPoint(double, double)> world;
+  } planes[] = {
+      {"world", {0, 0, 1}, [](double x, double y) { return ON_3dPoint(x, y, 5); }},
+      {"against world z", {0, 0, -1}, [](double x, double y) { return ON_3dPoint(-x, y, -5); }},
+      {"tilted",
+       {1, 2, 3},
+       [&](double x, double y) { return ON_3dPoint(0, 0, 0) + x * tiltedX + y * tiltedY + 5 * tilted; }},
+  };
+  for (const Plane2d& plane : planes) {
+    SCOPED_TRACE(plane.name);
+    AcDb2dPolyline p2;
+    p2.setElevation(5);
+    p2.setNormal(plane.normal);
+    const AcGePoint3d v2[] = {{1, 2, 9}, {1, 1, 9}, {2, 0.1, 9}, {-3, 1, 9}};
+    for (int i = 0; i < 4; ++i) {
+      AcDb2dVertex* v = new AcDb2dVertex(v2[i]);
+      if (i == 1) v->tvrSetVertexType(AcDb::k2dSplineCtlVertex);
+      p2.appendVertex(v);
+    }
+    p2.makeClosed();
+    ASSERT_EQ(1, TVRAcadGeometry::Polyline2dToON(&p2, result));
+    ASSERT_EQ(4, result.PointCount());
+    const int kept[] = {0, 2, 3, 0};
+    for (int i = 0; i < 4; ++i) {
+      const ON_3dPoint expected = plane.world(v2[kept[i]].x, v2[kept[i]].y);
+      if (plane.normal.z == 1)
+        EXPECT_EQ(expected, result.Point(i)) << i;  // untouched by any rounding
+      else
+        EXPECT_LT(expected.DistanceTo(result.Point(i)), 1e-14) << i;
+    }
   }
-  p2.makeClosed();
-  ASSERT_EQ(1, TVRAcadGeometry::Polyline2dToON(&p2, result));
-  ASSERT_EQ(4, result.PointCount());
-  EXPECT_EQ(ON_3dPoint(0, 0, 5), result.Point(0));
-  EXPECT_EQ(ON_3dPoint(2, 0, 5), result.Point(1));
-  EXPECT_EQ(ON_3dPoint(3, 1, 5), result.Point(2));
-  EXPECT_EQ(ON_3dPoint(0, 0, 5), result.Point(3));
 
   // 3D, in the drawing: the frame vertex skipped; a vertex that cannot be read fails.
   AcDb3dPolyline* p3 = new AcDb3dPolyline;

@@ -10,6 +10,7 @@
 #include "conversion_fixtures.h"
 #include "dbregion.h"
 #include "dbSubD.h"
+#include "test_files.h"
 
 using namespace fixtures;
 
@@ -191,6 +192,9 @@ TEST_F(Dispatch, EveryRowOfTheTable) {
        "NurbsCurve "},
       {"AcDbPolyline", [] { return Polyline({{0, 0}, {4, 0}, {4, 3}}, {0, 0, 0}); }, "PolylineCurve "},
       {"AcDbPolyline with a bulge", [] { return Polyline({{0, 0}, {4, 0}, {4, 3}}, {0, 0.5, 0}); }, "PolyCurve "},
+      // The last vertex of an open polyline starts no segment.
+      {"AcDbPolyline with a bulge at its open end", [] { return Polyline({{0, 0}, {4, 0}, {4, 3}}, {0, 0, 0.5}); },
+       "PolylineCurve "},
       {"AcDb3dPolyline", [&] { return new AcDb3dPolyline(AcDb::k3dSimplePoly, path3); }, "PolylineCurve "},
       {"AcDbSpline", [&] { return new AcDbSpline(fit, 4, 0.0); }, "NurbsCurve "},
       {"AcDbFace", [] { return UnitFace(); }, "Mesh "},
@@ -273,6 +277,20 @@ TEST_F(Dispatch, UnlistedClassesAndFailingConverters) {
   AcDbBlockReference reference(AcGePoint3d(0, 0, 0), door);
   EXPECT_EQ(0, TVRAcadGeometry::EntityToON(&reference, out.list, none));
   EXPECT_EQ(0, out.list.Count());
+
+  // An elliptical arc read from a file, its start parameter too large to
+  // carry an angle: refused, not looped over.
+  const std::string dxf = tvrtest::WriteTemp(
+      "far_ellipse.dxf", "0\nSECTION\n2\nENTITIES\n0\nELLIPSE\n11\n1\n41\n1e17\n0\nENDSEC\n0\nEOF\n");
+  ASSERT_EQ(RTNORM, acedCommand(RTSTR, L"_dxfin", RTSTR, TvrUtf8ToWide(dxf).c_str(), RTNONE));
+  const std::vector<AcDbObjectId> read = ModelSpace(false);
+  ASSERT_EQ(1u, read.size());
+  AcDbEntity* ellipse = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(ellipse, read[0], AcDb::kForRead));
+  EXPECT_EQ(0, TVRAcadGeometry::EntityToON(ellipse, out.list, none));
+  EXPECT_EQ("Invalid ellipse", Utf8(TVRAcadGeometry::GetError()));
+  EXPECT_EQ(0, out.list.Count());
+  ellipse->close();
 }
 
 // Block references: names match whole and with their case, the first of
@@ -390,13 +408,23 @@ TEST_F(Dispatch, BoxThroughExplodeToTwentyFourLines) {
 // Exploded pieces made to order: failures, pieces that give nothing, a
 // block reference among the pieces, a piece that explodes into itself.
 TEST_F(Dispatch, ExplodedPieces) {
+  // The caller's definitions hold the block of the reference among the
+  // pieces; the pieces are not given them.
+  const AcDbObjectId door = AddBlock(L"Door");
+  ON_ClassArray<ON_InstanceDefinition> definitions;
+  definitions.Append(Definition(L"Door", 1));
   auto refuse = [](AcDbVoidPtrArray&) { return Acad::eNotApplicable; };
   auto nothing = [](AcDbVoidPtrArray&) { return Acad::eOk; };
-  auto unlisted = [](AcDbVoidPtrArray& p) {
+  auto unlisted = [door](AcDbVoidPtrArray& p) {
     p.append(new AcDb2dPolyline);
     p.append(nullptr);
-    p.append(new AcDbBlockReference);
+    p.append(new AcDbBlockReference(AcGePoint3d(1, 2, 3), door));
     return Acad::eOk;
+  };
+  // A line first, then the refusal.
+  auto lineThenRefuse = [](AcDbVoidPtrArray& p) {
+    p.append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    return Acad::eNotApplicable;
   };
   // A line, a circle and a null entry: only the line is read as a line.
   auto mixed = [](AcDbVoidPtrArray& p) {
@@ -405,7 +433,6 @@ TEST_F(Dispatch, ExplodedPieces) {
     p.append(new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6)));
     return Acad::eOk;
   };
-  const ON_ClassArray<ON_InstanceDefinition> none;
 
   struct Case {
     const char* name;
@@ -427,7 +454,7 @@ TEST_F(Dispatch, ExplodedPieces) {
   for (const Case& c : cases) {
     Objects out;
     TVRAcadGeometry::SetError(_T("before"));
-    EXPECT_EQ(c.result, TVRAcadGeometry::EntityToON(c.entity, out.list, none)) << c.name;
+    EXPECT_EQ(c.result, TVRAcadGeometry::EntityToON(c.entity, out.list, definitions)) << c.name;
     EXPECT_EQ(c.types, Types(out.list)) << c.name;
     EXPECT_EQ(c.text, Utf8(TVRAcadGeometry::GetError())) << c.name;
     delete c.entity;
@@ -443,6 +470,11 @@ TEST_F(Dispatch, ExplodedPieces) {
   EXPECT_EQ(ON_3dPoint(4, 5, 6), lines[1].m_line.to);
   EXPECT_EQ(0, TVRAcadGeometry::MlineToON(nullptr, lines));
   EXPECT_EQ(0, TVRAcadGeometry::HatchToON(nullptr, lines));
+  // A failed explode collects nothing, even a line it gave before failing.
+  Exploding<AcDbMline> refusingMultiline(lineThenRefuse);
+  Exploding<AcDbHatch> refusingHatch(lineThenRefuse);
+  EXPECT_EQ(0, TVRAcadGeometry::MlineToON(&refusingMultiline, lines));
+  EXPECT_EQ(0, TVRAcadGeometry::HatchToON(&refusingHatch, lines));
   EXPECT_EQ(2, lines.Count());
 
   // A solid that explodes into a copy of itself, and that one again: the

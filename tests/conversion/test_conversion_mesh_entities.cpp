@@ -276,6 +276,13 @@ TEST_F(MeshEntities, SubdivisionMeshes) {
     EXPECT_EQ(c.result, TVRAcadGeometry::CreateSubDMesh(c.mesh, kLayer, Index(4))) << c.name;
     EXPECT_EQ(c.result == 1 ? 1u : 0u, ModelSpace(true).size()) << c.name;
   }
+  // The array form goes on after a refused mesh.
+  tvrarx::ResetDatabase();
+  ON_ClassArray<ON_Mesh> refusedFirst;
+  refusedFirst.Append(MeshOf(five, {}));
+  refusedFirst.Append(TwoTriangles());
+  EXPECT_EQ(1, TVRAcadGeometry::CreateSubDMesh(refusedFirst, 0, kLayer, Index(4)));
+  EXPECT_EQ(1u, ModelSpace(true).size());
   EXPECT_EQ(0, TVRAcadGeometry::SetSubDMeshGeometry(TwoTriangles(), nullptr));
 }
 

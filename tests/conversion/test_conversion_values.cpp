@@ -118,22 +118,42 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalCase{"in the world plane", ON_3dVector(0, 1, 0), AcGeVector3d(0, 0, 1)}),
     TVR_ROW_NAMES(name));
 
-// Start near 2pi: the end angle goes beyond 2pi, not reduced.
-TEST_F(Values, ArcStartingNearAWholeTurnEndsBeyondIt) {
-  AcDbArc late;
-  const ON_Arc lateArc(ON_Circle(ON_xy_plane, 1.0), ON_Interval(2 * kPi - 0.1, 2 * kPi + 0.5));
-  ASSERT_EQ(1, TVRAcadGeometry::SetArcGeometry(lateArc, &late));
-  EXPECT_NEAR(2 * kPi - 0.1, late.startAngle(), 1e-12);
-  EXPECT_NEAR(2 * kPi + 0.5, late.endAngle(), 1e-12);
+// Start near 2pi: the end angle goes beyond 2pi, not reduced. Starts a
+// hair past 0 or pi keep their hair, on a large radius too.
+TEST_F(Values, ArcStartsNearZeroPiAndAWholeTurn) {
+  struct Case {
+    double radius, a0, a1;
+  } cases[] = {{1.0, 2 * kPi - 0.1, 2 * kPi + 0.5},
+               {100.0, 1e-8, 1.0},
+               {100.0, kPi + 1e-8, kPi + 1.0},
+               {100.0, kPi - 1e-8, kPi + 1.0},
+               {100.0, 2 * kPi - 1e-8, 2 * kPi + 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a0);
+    AcDbArc entity;
+    const ON_Arc arc(ON_Circle(ON_xy_plane, c.radius), ON_Interval(c.a0, c.a1));
+    ASSERT_EQ(1, TVRAcadGeometry::SetArcGeometry(arc, &entity));
+    EXPECT_NEAR(c.a0, entity.startAngle(), 1e-14);
+    EXPECT_NEAR(c.a1, entity.endAngle(), 1e-14);
+    AcGePoint3d s, e;
+    entity.getStartPoint(s);
+    entity.getEndPoint(e);
+    EXPECT_LT(ON_3dPoint(s.x, s.y, s.z).DistanceTo(arc.StartPoint()), 1e-9);
+    EXPECT_LT(ON_3dPoint(e.x, e.y, e.z).DistanceTo(arc.EndPoint()), 1e-9);
+  }
 }
 
 TEST_F(Values, SettersReportWhatTheEntityRefuses) {
   AcDbCircle circle;
-  ASSERT_EQ(1, TVRAcadGeometry::SetCircleGeometry(ON_Circle(ON_Plane(ON_3dPoint(1, 1, 1), ON_3dVector(0, 0, 2)), 3),
+  ASSERT_EQ(1, TVRAcadGeometry::SetCircleGeometry(ON_Circle(ON_Plane(ON_3dPoint(1, 1, 1), ON_3dVector(0, 3, 4)), 3),
                                                   &circle));
   EXPECT_TRUE(circle.center().isEqualTo(AcGePoint3d(1, 1, 1)));
-  EXPECT_TRUE(circle.normal().isEqualTo(AcGeVector3d(0, 0, 1)));
+  EXPECT_TRUE(circle.normal().isEqualTo(AcGeVector3d(0, 0.6, 0.8)));
   EXPECT_EQ(3.0, circle.radius());
+  AcDbLine fresh;
+  ASSERT_EQ(1, TVRAcadGeometry::SetLineGeometry(ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 5, 6)), &fresh));
+  EXPECT_EQ(AcGePoint3d(1, 2, 3), fresh.startPoint());
+  EXPECT_EQ(AcGePoint3d(4, 5, 6), fresh.endPoint());
 
   ON_Circle zero(ON_xy_plane, 1.0);
   zero.radius = 0.0;

@@ -322,6 +322,14 @@ std::vector<tvrsat::Vec3> CubePoints(double x0 = 0) {
 // Cube quads, some turned inwards and some outwards.
 const std::vector<int> kCubeQuads = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7};
 
+// A cube [lo, lo + size]^3 added to a mesh, of mixed orientation.
+void AddCube(std::vector<tvrsat::Vec3>& points, std::vector<int>& quads, tvrsat::Vec3 lo, double size) {
+  const int base = static_cast<int>(points.size());
+  for (const tvrsat::Vec3& v : CubePoints())
+    points.push_back({lo.x + v.x * size, lo.y + v.y * size, lo.z + v.z * size});
+  for (int i : kCubeQuads) quads.push_back(base + i);
+}
+
 // The meshes written, and what a reader that is not ours must find.
 std::vector<MeshCase> MeshCases() {
   std::vector<MeshCase> cases;
@@ -353,6 +361,36 @@ std::vector<MeshCase> MeshCases() {
     for (size_t i = 0; i < kCubeQuads.size(); ++i)
       if (i < 4 || i >= 8) c.quads.push_back(kCubeQuads[i]);
     cases.push_back(c);
+  }
+  {
+    // The inner cube is a void of the outer one's lump: 27 - 1.
+    MeshCase c{"cube with a cavity: one lump", {}, {}, 1, 12, 0, 16, 26.0};
+    AddCube(c.points, c.quads, {0, 0, 0}, 3);
+    AddCube(c.points, c.quads, {1, 1, 1}, 1);
+    cases.push_back(c);
+  }
+  {
+    // A cube inside the cavity is solid again, a lump of its own: 125 - 27 + 1.
+    MeshCase c{"cube in the cavity of a cube: two lumps", {}, {}, 2, 18, 0, 24, 99.0};
+    AddCube(c.points, c.quads, {2, 2, 2}, 1);  // listed first: nesting does not follow the order
+    AddCube(c.points, c.quads, {0, 0, 0}, 5);
+    AddCube(c.points, c.quads, {1, 1, 1}, 3);
+    cases.push_back(c);
+  }
+  {
+    // Two cavities side by side in one cube, two cubes side by side in a
+    // cavity of another: 64 - 2 and 64 - 27 + 2.
+    MeshCase c{"cavities side by side: one lump", {}, {}, 1, 18, 0, 24, 62.0};
+    AddCube(c.points, c.quads, {0, 0, 0}, 4);
+    AddCube(c.points, c.quads, {0.5, 1.5, 1.5}, 1);
+    AddCube(c.points, c.quads, {2.5, 1.5, 1.5}, 1);
+    cases.push_back(c);
+    MeshCase d{"solids side by side in a cavity: three lumps", {}, {}, 3, 24, 0, 32, 39.0};
+    AddCube(d.points, d.quads, {0, 0, 0}, 4);
+    AddCube(d.points, d.quads, {0.5, 0.5, 0.5}, 3);
+    AddCube(d.points, d.quads, {1, 1, 1}, 1);
+    AddCube(d.points, d.quads, {2.5, 1, 1}, 1);
+    cases.push_back(d);
   }
   cases.push_back({"planar quad: one face", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {0, 1, 2, 3}, 1, 1, 1, 4, 0.0});
   cases.push_back({"non-planar quad: two triangles", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0.5}, {0, 1, 0}}, {0, 1, 2, 3}, 1, 2, 2, 4, 0.0});
@@ -415,6 +453,52 @@ TEST(SatWrite, MeshesThatCannotBeWritten) {
     std::string error;
     EXPECT_FALSE(tvrsat::BodyFromMesh(c.points, c.quads, true, body, error)) << c.what;
     EXPECT_NE(std::string::npos, error.find(c.reason)) << c.what << ": " << error;
+  }
+}
+
+TEST(SatWrite, ShellsOfABody) {
+  // Two cubes apart, each with a cavity: two lumps of two shells each.
+  std::vector<tvrsat::Vec3> points;
+  std::vector<int> quads;
+  for (double x : {0.0, 10.0}) {
+    AddCube(points, quads, {x, 0, 0}, 3);
+    AddCube(points, quads, {x + 1, 1, 1}, 1);
+  }
+  tvrsat::WriteBody body;
+  std::string error, text;
+  ASSERT_TRUE(tvrsat::BodyFromMesh(points, quads, true, body, error)) << error;
+  tvrsat::Model m;
+  ASSERT_TRUE(tvrsat::Write({body}, text, error)) << error;
+  ASSERT_EQ(tvrsat::Status::kOk, tvrsat::ReadModel(text, m, error)) << error;
+  ASSERT_EQ(2u, m.bodies[0].lumps.size());
+  for (const tvrsat::Lump& lump : m.bodies[0].lumps) EXPECT_EQ(2u, lump.shells.size());
+  EXPECT_NEAR(52.0, Volume(m, m.bodies[0]), 1e-9);
+
+  // Without shells, one shell a lump.
+  tvrsat::WriteBody plain = body;
+  plain.faceShell.clear();
+  text.clear();
+  ASSERT_TRUE(tvrsat::Write({plain}, text, error)) << error;
+  ASSERT_EQ(tvrsat::Status::kOk, tvrsat::ReadModel(text, m, error)) << error;
+  for (const tvrsat::Lump& lump : m.bodies[0].lumps) EXPECT_EQ(1u, lump.shells.size());
+
+  struct Case {
+    const char* what;
+    std::vector<int> faceShell;
+    const char* reason;
+  } cases[] = {
+      {"a shell missing", std::vector<int>(body.faces.size() - 1, 0), "without a shell"},
+      {"a negative shell", std::vector<int>(body.faces.size(), -1), "no shell"},
+      {"a shell past the faces", std::vector<int>(body.faces.size(), static_cast<int>(body.faces.size())), "no shell"},
+      {"a shell in two lumps", std::vector<int>(body.faces.size(), 0), "two lumps"},
+  };
+  for (const Case& c : cases) {
+    tvrsat::WriteBody bad = body;
+    bad.faceShell = c.faceShell;
+    text.clear();
+    EXPECT_FALSE(tvrsat::Write({bad}, text, error)) << c.what;
+    EXPECT_NE(std::string::npos, error.find(c.reason)) << c.what << ": " << error;
+    EXPECT_TRUE(text.empty()) << c.what;
   }
 }
 

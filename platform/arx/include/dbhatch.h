@@ -78,8 +78,9 @@ class AcDbHatch : public AcDbEntity {
                                             double offsetY, const AcGeDoubleArray& dashes);
 
   // The pattern's lines clipped to the loops (object coordinates).
-  // eHatchTooDense when a definition would need more lines than the
-  // stand-in draws.
+  // eHatchTooDense when they would be more lines, or take more work, than
+  // the stand-in draws (README); eInvalidInput for loop points that are not
+  // finite or are too large to subtract.
   Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
   int numHatchLines() const { return static_cast<int>(m_lineStarts.size()); }
   Acad::ErrorStatus getHatchLineDataAt(int index, AcGePoint2d& startPt, AcGePoint2d& endPt) const;

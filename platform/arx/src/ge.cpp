@@ -35,11 +35,9 @@ bool AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const {
 }
 
 double AcGeVector3d::angleTo(const AcGeVector3d& v) const {
-  double denominator = length() * v.length();
-  if (denominator == 0.0) return 0.0;
-  double c = dotProduct(v) / denominator;
-  c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
-  return std::acos(c);
+  if (length() * v.length() == 0.0) return 0.0;
+  // The sine against the cosine: acos loses its precision near 0 and pi.
+  return std::atan2(crossProduct(v).length(), dotProduct(v));
 }
 
 AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& m) {

@@ -2,6 +2,7 @@
 // loops, and the explode into lines.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwctype>
 
 #include "arx_internal.h"
@@ -20,6 +21,23 @@ namespace {
 const double kPi = 3.14159265358979323846;
 // The most lines a hatch is drawn with (the host's own default limit).
 const size_t kMaxHatchLines = 100000;
+// The most work a hatch's lines may take, in pairs of a line and an edge of
+// the loops (every line is met with every edge) and comparisons of sorting
+// each line's crossings.
+const double kMaxHatchWork = 5e7;
+// Lines numbered farther than this from the base point cannot be told apart
+// (a double holds 53 bits).
+const double kMaxLevel = 1125899906842624.0;  // 2^50
+// Loop points beyond this would overflow in their differences.
+const double kMaxCoordinate = 1e300;
+
+// The chords an edge is followed with: one when straight, up to one a degree
+// along a bulge's arc.
+int Chords(const AcGePoint2d& a, const AcGePoint2d& b, double bulge) {
+  if (bulge == 0.0 || !std::isfinite(bulge) || a.distanceTo(b) == 0.0) return 1;
+  const double theta = 4.0 * std::atan(bulge);
+  return std::max(2, static_cast<int>(std::ceil(std::fabs(theta) / (kPi / 180.0))));
+}
 
 // A closed loop as a polygon: bulges become arcs of short chords.
 std::vector<AcGePoint2d> Polygon(const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges) {
@@ -30,8 +48,9 @@ std::vector<AcGePoint2d> Polygon(const std::vector<AcGePoint2d>& vertices, const
     const AcGePoint2d& b = vertices[(i + 1) % n];
     out.push_back(a);
     const double bulge = i < bulges.size() ? bulges[i] : 0.0;
+    const int steps = Chords(a, b, bulge);
+    if (steps == 1) continue;
     const double chord = a.distanceTo(b);
-    if (bulge == 0.0 || !std::isfinite(bulge) || chord == 0.0) continue;
     const double theta = 4.0 * std::atan(bulge);  // signed, counter-clockwise positive
     // The centre lies left of the chord for a counter-clockwise arc below a
     // half turn.
@@ -41,7 +60,6 @@ std::vector<AcGePoint2d> Polygon(const std::vector<AcGePoint2d>& vertices, const
     const AcGePoint2d centre(a.x + c.x / 2.0 + left.x * d, a.y + c.y / 2.0 + left.y * d);
     const double radius = centre.distanceTo(a);
     const double a0 = std::atan2(a.y - centre.y, a.x - centre.x);
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(theta) / (kPi / 180.0))));
     for (int k = 1; k < steps; ++k) {
       const double t = a0 + theta * k / steps;
       out.push_back(AcGePoint2d(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)));
@@ -204,61 +222,104 @@ void AcDbHatch::userDefinitions() {
 Acad::ErrorStatus AcDbHatch::computeLines(std::vector<AcGePoint2d>& starts, std::vector<AcGePoint2d>& ends) const {
   starts.clear();
   ends.clear();
-  if (isSolidFill() || m_loops.empty()) return Acad::eOk;
+  if (isSolidFill() || m_loops.empty() || m_definitions.empty()) return Acad::eOk;
   // The area is what lies inside an odd number of loops; when islands are
   // ignored, the external loops alone (the first loop when none says so).
-  std::vector<std::vector<AcGePoint2d>> polygons;
+  std::vector<const Loop*> drawn;
   bool anyExternal = false;
   for (const Loop& loop : m_loops) anyExternal = anyExternal || (loop.type & kExternal);
   for (size_t i = 0; i < m_loops.size(); ++i) {
     const Loop& loop = m_loops[i];
     if (m_style == kIgnore && (anyExternal ? !(loop.type & kExternal) : i != 0)) continue;
-    polygons.push_back(Polygon(loop.vertices, loop.bulges));
+    drawn.push_back(&loop);
   }
+  // The edges are counted before they are made: every definition meets
+  // each of them at least once.
+  double edges = 0.0;
+  for (const Loop* loop : drawn) {
+    const size_t n = loop->vertices.size();
+    for (size_t i = 0; i < n; ++i) edges += Chords(loop->vertices[i], loop->vertices[(i + 1) % n], loop->bulges[i]);
+  }
+  if (edges > kMaxHatchWork) return Acad::eHatchTooDense;
+  std::vector<std::vector<AcGePoint2d>> polygons;
+  for (const Loop* loop : drawn) {
+    polygons.push_back(Polygon(loop->vertices, loop->bulges));
+    for (const AcGePoint2d& p : polygons.back())
+      if (!(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate)) return Acad::eInvalidInput;
+  }
+  double work = 0.0;
+  // Each point's place along and across the lines of a definition.
+  std::vector<std::vector<AcGePoint2d>> placed(polygons.size());
+  std::vector<double> hits;
   for (const Definition& def : m_definitions) {
+    work += edges;
+    if (work > kMaxHatchWork) return Acad::eHatchTooDense;
     const AcGeVector2d dir(std::cos(def.angle), std::sin(def.angle));
     const AcGeVector2d across(-dir.y, dir.x);
     auto along = [&](const AcGePoint2d& p) { return p.x * dir.x + p.y * dir.y; };
     auto height = [&](const AcGePoint2d& p) { return p.x * across.x + p.y * across.y; };
     double lo = HUGE_VAL, hi = -HUGE_VAL;
-    for (const auto& polygon : polygons)
-      for (const AcGePoint2d& p : polygon) {
-        lo = std::min(lo, height(p));
-        hi = std::max(hi, height(p));
+    for (size_t j = 0; j < polygons.size(); ++j) {
+      placed[j].clear();
+      for (const AcGePoint2d& p : polygons[j]) {
+        placed[j].push_back(AcGePoint2d(along(p), height(p)));
+        lo = std::min(lo, placed[j].back().y);
+        hi = std::max(hi, placed[j].back().y);
       }
+    }
     if (!(lo <= hi)) continue;
     // Line k passes through base + k * offset.
-    const double base = height(AcGePoint2d(def.baseX, def.baseY));
+    double base = height(AcGePoint2d(def.baseX, def.baseY));
     const double step = def.offsetX * across.x + def.offsetY * across.y;
     if (!std::isfinite(step) || !std::isfinite(base)) return Acad::eInvalidInput;
     double kFirst = 0.0, kLast = 0.0;
     if (std::fabs(step) > 1e-12 * std::max(1.0, hi - lo)) {
       const bool up = step > 0.0;
-      kFirst = std::ceil(((up ? lo : hi) - base) / step);
-      kLast = std::floor(((up ? hi : lo) - base) / step);
+      auto levels = [&](double& first, double& last) {
+        first = ((up ? lo : hi) - base) / step;
+        last = ((up ? hi : lo) - base) / step;
+        return std::fabs(first) <= kMaxLevel && std::fabs(last) <= kMaxLevel;
+      };
+      // A base point far along the offsets moves, by whole offsets, next
+      // to the origin (the remainder is exact); a boundary as far is
+      // refused: its lines are closer than its coordinates can hold.
+      if (!levels(kFirst, kLast)) {
+        base = std::remainder(base, step);
+        if (!levels(kFirst, kLast)) return Acad::eHatchTooDense;
+      }
+      kFirst = std::ceil(kFirst);
+      kLast = std::floor(kLast);
     } else if (base < lo || base > hi) {
       continue;  // one line (no spacing), outside the loops
     }
-    if (kLast - kFirst + 1.0 + static_cast<double>(starts.size()) > static_cast<double>(kMaxHatchLines))
-      return Acad::eHatchTooDense;
-    for (double k = kFirst; k <= kLast; k += 1.0) {
-      const double level = base + k * step;
-      std::vector<double> hits;
-      for (const auto& polygon : polygons)
-        for (size_t i = 0; i < polygon.size(); ++i) {
-          const AcGePoint2d& p = polygon[i];
-          const AcGePoint2d& q = polygon[(i + 1) % polygon.size()];
-          const double hp = height(p), hq = height(q);
+    const double levels = kLast - kFirst + 1.0;
+    if (levels + static_cast<double>(starts.size()) > static_cast<double>(kMaxHatchLines)) return Acad::eHatchTooDense;
+    if (levels < 1.0) continue;
+    work += levels * edges;
+    if (work > kMaxHatchWork) return Acad::eHatchTooDense;
+    const int64_t count = static_cast<int64_t>(levels);
+    for (int64_t i = 0; i < count; ++i) {
+      const double level = base + (kFirst + static_cast<double>(i)) * step;
+      hits.clear();
+      for (const auto& polygon : placed)
+        for (size_t j = 0; j < polygon.size(); ++j) {
+          const AcGePoint2d& p = polygon[j];
+          const AcGePoint2d& q = polygon[(j + 1) % polygon.size()];
           // Half-open, so a line through a vertex counts it once.
-          if ((hp < level) == (hq < level)) continue;
-          const double s = (level - hp) / (hq - hp);
-          hits.push_back(along(p) + s * (along(q) - along(p)));
+          if ((p.y < level) == (q.y < level)) continue;
+          const double s = (level - p.y) / (q.y - p.y);
+          hits.push_back(p.x + s * (q.x - p.x));
         }
+      // Sorting takes about n log n comparisons; crossings that draw nothing
+      // (pairs at one place) escape the line limit, so they count here.
+      work += static_cast<double>(hits.size()) * std::log2(static_cast<double>(hits.size()) + 1.0);
+      if (work > kMaxHatchWork) return Acad::eHatchTooDense;
       std::sort(hits.begin(), hits.end());
-      for (size_t i = 0; i + 1 < hits.size(); i += 2) {
-        if (hits[i + 1] - hits[i] <= 1e-12) continue;
-        starts.push_back(AcGePoint2d(dir.x * hits[i] + across.x * level, dir.y * hits[i] + across.y * level));
-        ends.push_back(AcGePoint2d(dir.x * hits[i + 1] + across.x * level, dir.y * hits[i + 1] + across.y * level));
+      for (size_t j = 0; j + 1 < hits.size(); j += 2) {
+        if (hits[j + 1] - hits[j] <= 1e-12) continue;
+        if (starts.size() >= kMaxHatchLines) return Acad::eHatchTooDense;
+        starts.push_back(AcGePoint2d(dir.x * hits[j] + across.x * level, dir.y * hits[j] + across.y * level));
+        ends.push_back(AcGePoint2d(dir.x * hits[j + 1] + across.x * level, dir.y * hits[j + 1] + across.y * level));
       }
     }
   }

@@ -121,8 +121,12 @@ struct WriteBody {
   // Each face one loop of vertex indices, counter-clockwise about its
   // outward normal; at least three distinct vertices, on one plane.
   std::vector<std::vector<int>> faces;
-  // Lump (connected part) of each face, 0-based and dense.
+  // Lump of each face, 0-based and dense.
   std::vector<int> faceLump;
+  // Shell of each face (0-based, below the count of faces; the faces of a
+  // shell are of one lump): a lump's outer shell and the shells of its
+  // voids, which face inward. Empty: one shell per lump.
+  std::vector<int> faceShell;
   // Per lump: single-sided (a closed solid part) or double-sided.
   std::vector<bool> lumpSolid;
 };
@@ -131,9 +135,12 @@ struct WriteBody {
 // repeats its third index in the fourth). Vertices of equal coordinates are
 // welded; faces that collapse (repeated corners, no area) are dropped; a
 // planar quad is one face, any other quad two triangles. Each connected part
-// (faces sharing edges) is oriented consistently; a closed manifold part of
-// nonzero volume is turned outward and marked solid (single-sided), unless
-// solids is false; anything else is double-sided. False with the reason for
+// (faces sharing edges) is a shell, oriented consistently; a closed manifold
+// part of nonzero volume is turned outward and marked solid (single-sided),
+// unless solids is false; anything else is double-sided. With solids, a solid
+// part inside another is a void: a shell of that part's lump facing inward
+// (a part inside a void is a solid of its own again); every other part is a
+// lump of its own. False with the reason for
 // an empty mesh, an index outside the vertices, a coordinate that is not
 // finite, or no usable face.
 bool BodyFromMesh(const std::vector<Vec3>& points, const std::vector<int>& quads, bool solids, WriteBody& body,

@@ -59,6 +59,179 @@ struct Find {
   void Join(int a, int b) { parent[static_cast<size_t>(Root(a))] = Root(b); }
 };
 
+// The winding number of a part about p: the solid angle its faces span
+// seen from p over 4 pi. 1 inside a part facing outward, 0 outside, a
+// fraction on its surface.
+double Winding(const std::vector<Vec3>& vs, const std::vector<std::vector<int>>& faces, const int* part, size_t count,
+               const Vec3& p) {
+  double sum = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const std::vector<int>& loop = faces[static_cast<size_t>(part[i])];
+    const Vec3 a = Sub(vs[static_cast<size_t>(loop[0])], p);
+    const double la = Length(a);
+    for (size_t k = 1; k + 1 < loop.size(); ++k) {
+      const Vec3 b = Sub(vs[static_cast<size_t>(loop[k])], p), c = Sub(vs[static_cast<size_t>(loop[k + 1])], p);
+      const double lb = Length(b), lc = Length(c);
+      sum += 2.0 * std::atan2(Dot(a, Cross(b, c)), la * lb * lc + Dot(a, b) * lc + Dot(a, c) * lb + Dot(b, c) * la);
+    }
+  }
+  return sum / (4.0 * 3.14159265358979323846);
+}
+
+struct Box {
+  Vec3 lo, hi;
+  bool Holds(const Box& o) const {
+    return lo.x <= o.lo.x && lo.y <= o.lo.y && lo.z <= o.lo.z && hi.x >= o.hi.x && hi.y >= o.hi.y && hi.z >= o.hi.z;
+  }
+};
+
+// Which solid parts (closed, facing outward) lie inside which: depth is the
+// number of parts around a part, container the innermost of them. A part is
+// inside another of larger volume and box when its sample vertices (its
+// extremes and some spread over its faces) are inside the other by winding
+// number, none of them outside; points on the other's surface do not count.
+// A grid of the parts' boxes keeps parts side by side from being compared.
+void Nest(const std::vector<Vec3>& vs, const std::vector<std::vector<int>>& faces, const std::vector<int>& faceLump,
+          const std::vector<bool>& enclosing, const std::vector<double>& volume, std::vector<int>& depth,
+          std::vector<int>& container) {
+  const size_t parts = enclosing.size();
+  std::vector<int> solid;
+  for (size_t l = 0; l < parts; ++l)
+    if (enclosing[l]) solid.push_back(static_cast<int>(l));
+  if (solid.size() < 2) return;
+  auto Volume = [&](int l) { return std::fabs(volume[static_cast<size_t>(l)]); };
+  std::stable_sort(solid.begin(), solid.end(), [&](int a, int b) { return Volume(a) > Volume(b); });
+
+  // The faces of each part.
+  std::vector<size_t> first(parts + 1, 0);
+  for (int l : faceLump) ++first[static_cast<size_t>(l) + 1];
+  for (size_t l = 0; l < parts; ++l) first[l + 1] += first[l];
+  std::vector<int> partFaces(faces.size());
+  {
+    std::vector<size_t> at(first.begin(), first.end() - 1);
+    for (size_t f = 0; f < faces.size(); ++f) partFaces[at[static_cast<size_t>(faceLump[f])]++] = static_cast<int>(f);
+  }
+
+  // Boxes and sample vertices.
+  std::vector<Box> box(parts);
+  std::vector<std::vector<int>> samples(parts);
+  Box all;
+  for (size_t s = 0; s < solid.size(); ++s) {
+    const size_t l = static_cast<size_t>(solid[s]);
+    const size_t count = first[l + 1] - first[l];
+    const size_t stride = std::max<size_t>(1, count / 16);
+    const int v0 = faces[static_cast<size_t>(partFaces[first[l]])][0];
+    Box& b = box[l];
+    b.lo = b.hi = vs[static_cast<size_t>(v0)];
+    int extreme[6] = {v0, v0, v0, v0, v0, v0};
+    for (size_t i = 0; i < count; ++i) {
+      const std::vector<int>& loop = faces[static_cast<size_t>(partFaces[first[l] + i])];
+      if (i % stride == 0) samples[l].push_back(loop[0]);
+      for (int v : loop) {
+        const Vec3& p = vs[static_cast<size_t>(v)];
+        const double c[3] = {p.x, p.y, p.z};
+        double* lo[3] = {&b.lo.x, &b.lo.y, &b.lo.z};
+        double* hi[3] = {&b.hi.x, &b.hi.y, &b.hi.z};
+        for (int k = 0; k < 3; ++k) {
+          if (c[k] < *lo[k]) *lo[k] = c[k], extreme[2 * k] = v;
+          if (c[k] > *hi[k]) *hi[k] = c[k], extreme[2 * k + 1] = v;
+        }
+      }
+    }
+    samples[l].insert(samples[l].end(), extreme, extreme + 6);
+    if (s == 0) all = b;
+    all.lo = Vec3{std::min(all.lo.x, b.lo.x), std::min(all.lo.y, b.lo.y), std::min(all.lo.z, b.lo.z)};
+    all.hi = Vec3{std::max(all.hi.x, b.hi.x), std::max(all.hi.y, b.hi.y), std::max(all.hi.z, b.hi.z)};
+  }
+
+  // The grid: about one cell a part; a part over more than 64 cells is
+  // a candidate everywhere.
+  int g = 1;
+  while (g < 64 && static_cast<size_t>(g) * static_cast<size_t>(g) * static_cast<size_t>(g) < solid.size()) ++g;
+  auto Cell = [g](double x, double lo, double hi) {
+    const double t = (x - lo) / (hi - lo) * g;
+    if (!(t > 0.0)) return 0;  // also a box of no extent along the axis
+    return t >= g ? g - 1 : static_cast<int>(t);
+  };
+  auto Range = [&](const Box& b, int(&from)[3], int(&to)[3]) {
+    const double lo[3] = {b.lo.x, b.lo.y, b.lo.z}, hi[3] = {b.hi.x, b.hi.y, b.hi.z};
+    const double alo[3] = {all.lo.x, all.lo.y, all.lo.z}, ahi[3] = {all.hi.x, all.hi.y, all.hi.z};
+    size_t cells = 1;
+    for (int k = 0; k < 3; ++k) {
+      from[k] = Cell(lo[k], alo[k], ahi[k]);
+      to[k] = Cell(hi[k], alo[k], ahi[k]);
+      cells *= static_cast<size_t>(to[k] - from[k] + 1);
+    }
+    return cells;
+  };
+  const size_t side = static_cast<size_t>(g), cellCount = side * side * side;
+  auto Index = [side](const int(&at)[3]) {
+    return (static_cast<size_t>(at[0]) * side + static_cast<size_t>(at[1])) * side + static_cast<size_t>(at[2]);
+  };
+  std::vector<size_t> cellStart(cellCount + 1, 0);
+  std::vector<int> everywhere, inCell;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<size_t> at(cellStart.begin(), cellStart.end() - 1);
+    for (int l : solid) {
+      int from[3], to[3];
+      if (Range(box[static_cast<size_t>(l)], from, to) > 64) {
+        if (pass == 0) everywhere.push_back(l);
+        continue;
+      }
+      for (int x = from[0]; x <= to[0]; ++x)
+        for (int y = from[1]; y <= to[1]; ++y)
+          for (int z = from[2]; z <= to[2]; ++z) {
+            const size_t c = Index({x, y, z});
+            if (pass == 0)
+              ++cellStart[c + 1];
+            else
+              inCell[at[c]++] = l;
+          }
+    }
+    if (pass == 0) {
+      for (size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
+      inCell.resize(cellStart[cellCount]);
+    }
+  }
+
+  // Largest first, so that a container's depth is known before its parts'.
+  std::vector<int> candidates;
+  for (int a : solid) {
+    const size_t la = static_cast<size_t>(a);
+    int from[3], to[3];
+    Range(Box{box[la].lo, box[la].lo}, from, to);
+    const size_t c = Index(from);
+    candidates.assign(everywhere.begin(), everywhere.end());
+    candidates.insert(candidates.end(), inCell.begin() + static_cast<long>(cellStart[c]),
+                      inCell.begin() + static_cast<long>(cellStart[c + 1]));
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(),
+                       [&](int b) { return !(Volume(b) > Volume(a)) || !box[static_cast<size_t>(b)].Holds(box[la]); }),
+        candidates.end());
+    // The innermost container is the smallest.
+    std::sort(candidates.begin(), candidates.end(),
+              [&](int x, int y) { return Volume(x) < Volume(y) || (Volume(x) == Volume(y) && x < y); });
+    for (int b : candidates) {
+      const size_t lb = static_cast<size_t>(b);
+      int inside = 0;
+      bool outside = false;
+      for (size_t i = 0; i < samples[la].size() && !outside; ++i) {
+        const double w = Winding(vs, faces, partFaces.data() + first[lb], first[lb + 1] - first[lb],
+                                 vs[static_cast<size_t>(samples[la][i])]);
+        if (std::fabs(w - 1.0) < 0.25)
+          ++inside;
+        else if (std::fabs(w) < 0.25)
+          outside = true;
+      }
+      if (!outside && inside > 0) {
+        container[la] = b;
+        depth[la] = depth[lb] + 1;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool BodyFromMesh(const std::vector<Vec3>& points, const std::vector<int>& quads, bool solids, WriteBody& body,
@@ -196,9 +369,8 @@ bool BodyFromPolygons(const std::vector<Vec3>& points, const std::vector<size_t>
   };
   std::vector<std::vector<Link>> links(faces.size());
   for (size_t i = 0; i < uses.size();) {
-    size_t j = i;
-    while (j < uses.size() && uses[j].key == uses[i].key) ++j;
-    for (size_t k = i + 1; k < j; ++k) parts.Join(uses[i].face, uses[k].face);
+    size_t j = i + 1;
+    for (; j < uses.size() && uses[j].key == uses[i].key; ++j) parts.Join(uses[i].face, uses[j].face);
     if (j - i == 2 && uses[i].face != uses[i + 1].face) {
       const bool same = uses[i].forward == uses[i + 1].forward;
       links[static_cast<size_t>(uses[i].face)].push_back(Link{uses[i + 1].face, same});
@@ -273,14 +445,30 @@ bool BodyFromPolygons(const std::vector<Vec3>& points, const std::vector<size_t>
     volume[static_cast<size_t>(body.faceLump[f])] += v / 6.0;
   }
   std::vector<bool> enclosing(lumps, false);
-  body.lumpSolid.assign(lumps, false);
-  for (size_t l = 0; l < lumps; ++l) {
-    enclosing[l] = closed[l] && std::fabs(volume[l]) > 1e-12 * size * size * size;
-    body.lumpSolid[l] = solids && enclosing[l];
-  }
+  for (size_t l = 0; l < lumps; ++l) enclosing[l] = closed[l] && std::fabs(volume[l]) > 1e-12 * size * size * size;
   for (size_t f = 0; f < faces.size(); ++f) {
     const size_t l = static_cast<size_t>(body.faceLump[f]);
     if (enclosing[l] && volume[l] < 0.0) std::reverse(faces[f].begin(), faces[f].end());
+  }
+
+  // Solid parts nested in each other: a part inside an odd number of others
+  // is a void, a shell of its container's lump facing inward; one inside an
+  // even number (none, or within a void) starts a lump of its own.
+  std::vector<int> depth(lumps, 0), container(lumps, -1);
+  if (solids) Nest(vs, faces, body.faceLump, enclosing, volume, depth, container);
+  body.faceShell = body.faceLump;
+  std::vector<int> lumpOfPart(lumps, -1);
+  int lumpCount = 0;
+  for (size_t l = 0; l < lumps; ++l)
+    if (depth[l] % 2 == 0) lumpOfPart[l] = lumpCount++;
+  for (size_t l = 0; l < lumps; ++l)
+    if (depth[l] % 2 == 1) lumpOfPart[l] = lumpOfPart[static_cast<size_t>(container[l])];
+  body.lumpSolid.assign(static_cast<size_t>(lumpCount), false);
+  for (size_t l = 0; l < lumps; ++l) body.lumpSolid[static_cast<size_t>(lumpOfPart[l])] = solids && enclosing[l];
+  for (size_t f = 0; f < faces.size(); ++f) {
+    const size_t part = static_cast<size_t>(body.faceShell[f]);
+    body.faceLump[f] = lumpOfPart[part];
+    if (depth[part] % 2 == 1) std::reverse(faces[f].begin(), faces[f].end());
   }
   return true;
 }

@@ -167,6 +167,26 @@ bool Write(const std::vector<WriteBody>& bodies, const std::function<bool(const 
         return false;
       }
     }
+    if (!body.faceShell.empty()) {
+      if (body.faceShell.size() != body.faces.size()) {
+        error = "faces without a shell";
+        return false;
+      }
+      std::vector<int> lumpOf(body.faces.size(), -1);
+      for (size_t f = 0; f < body.faces.size(); ++f) {
+        const int shell = body.faceShell[f];
+        if (shell < 0 || static_cast<size_t>(shell) >= body.faces.size()) {
+          error = "a face of no shell";
+          return false;
+        }
+        int& lump = lumpOf[static_cast<size_t>(shell)];
+        if (lump >= 0 && lump != body.faceLump[f]) {
+          error = "a shell of two lumps";
+          return false;
+        }
+        lump = body.faceLump[f];
+      }
+    }
   }
 
   std::string date = "Thu Jan 01 00:00:00 1970";
@@ -190,8 +210,11 @@ bool Write(const std::vector<WriteBody>& bodies, const std::function<bool(const 
   std::vector<long long> firstLump(bodies.size());
   struct Plan {
     Layout at;
-    std::vector<int> faceOrder;            // faces grouped by lump
-    std::vector<long long> lumpFirstFace;  // record of the first face of each lump's shell
+    std::vector<int> faceOrder;              // faces grouped by lump, then by shell
+    std::vector<long long> lumpFirstShell;   // record of the first shell of each lump
+    std::vector<int> shellLump;              // per shell record: its lump
+    std::vector<long long> shellFirstFace;   // per shell record: its first face, -1 none
+    std::vector<long long> faceShellRecord;  // per face in order: its shell record
     std::vector<int> vertexIndex;          // body vertex -> written vertex, -1 unused
     std::vector<int> usedVertices;
     std::vector<int> coedgeEdge, coedgePartner, edgeStart, edgeEnd, edgeCoedge, vertexEdge;
@@ -204,10 +227,35 @@ bool Write(const std::vector<WriteBody>& bodies, const std::function<bool(const 
     const WriteBody& body = bodies[b];
     Plan& p = plans[b];
     const size_t lumpCount = body.lumpSolid.size();
+    auto ShellOf = [&](int f) {
+      return body.faceShell.empty() ? body.faceLump[static_cast<size_t>(f)] : body.faceShell[static_cast<size_t>(f)];
+    };
     p.faceOrder.resize(body.faces.size());
     for (size_t f = 0; f < body.faces.size(); ++f) p.faceOrder[f] = static_cast<int>(f);
-    std::stable_sort(p.faceOrder.begin(), p.faceOrder.end(),
-                     [&](int x, int y) { return body.faceLump[static_cast<size_t>(x)] < body.faceLump[static_cast<size_t>(y)]; });
+    std::stable_sort(p.faceOrder.begin(), p.faceOrder.end(), [&](int x, int y) {
+      const int lx = body.faceLump[static_cast<size_t>(x)], ly = body.faceLump[static_cast<size_t>(y)];
+      return lx < ly || (lx == ly && ShellOf(x) < ShellOf(y));
+    });
+    // Shells in that order, counted from 0; a lump without faces keeps one
+    // empty shell.
+    p.lumpFirstShell.assign(lumpCount, -1);
+    for (size_t k = 0, lump = 0; lump < lumpCount; ++lump) {
+      p.lumpFirstShell[lump] = static_cast<long long>(p.shellLump.size());
+      if (k == p.faceOrder.size() || body.faceLump[static_cast<size_t>(p.faceOrder[k])] != static_cast<int>(lump)) {
+        p.shellLump.push_back(static_cast<int>(lump));
+        p.shellFirstFace.push_back(-1);
+        continue;
+      }
+      while (k < p.faceOrder.size() && body.faceLump[static_cast<size_t>(p.faceOrder[k])] == static_cast<int>(lump)) {
+        const int shell = ShellOf(p.faceOrder[k]);
+        p.shellLump.push_back(static_cast<int>(lump));
+        p.shellFirstFace.push_back(static_cast<long long>(k));
+        for (; k < p.faceOrder.size() && body.faceLump[static_cast<size_t>(p.faceOrder[k])] == static_cast<int>(lump) &&
+               ShellOf(p.faceOrder[k]) == shell;
+             ++k)
+          p.faceShellRecord.push_back(static_cast<long long>(p.shellLump.size()) - 1);
+      }
+    }
     // Edges by pair of vertices; coedges in face order.
     std::unordered_map<uint64_t, int> edgeOf;
     edgeOf.reserve(body.faces.size() * 2);
@@ -255,7 +303,7 @@ bool Write(const std::vector<WriteBody>& bodies, const std::function<bool(const 
     const long long vertices = static_cast<long long>(p.usedVertices.size());
     p.at.lumps = next;
     p.at.shells = p.at.lumps + static_cast<long long>(lumpCount);
-    p.at.faces = p.at.shells + static_cast<long long>(lumpCount);
+    p.at.faces = p.at.shells + static_cast<long long>(p.shellLump.size());
     p.at.loops = p.at.faces + faces;
     p.at.planes = p.at.loops + faces;
     p.at.coedges = p.at.planes + faces;
@@ -265,10 +313,6 @@ bool Write(const std::vector<WriteBody>& bodies, const std::function<bool(const 
     p.at.points = p.at.vertices + vertices;
     p.at.end = p.at.points + vertices;
     next = p.at.end;
-    p.lumpFirstFace.assign(lumpCount, -1);
-    for (size_t k = p.faceOrder.size(); k-- > 0;)
-      p.lumpFirstFace[static_cast<size_t>(body.faceLump[static_cast<size_t>(p.faceOrder[k])])] =
-          p.at.faces + static_cast<long long>(k);
     firstLump[b] = lumpCount > 0 ? p.at.lumps : -1;
   }
 
@@ -282,22 +326,28 @@ bool Write(const std::vector<WriteBody>& bodies, const std::function<bool(const 
     const long long lumpCount = static_cast<long long>(body.lumpSolid.size());
     for (long long l = 0; l < lumpCount; ++l) {
       o << "lump $-1 -1 $-1";
-      o.Ptr(l + 1 < lumpCount ? p.at.lumps + l + 1 : -1).Ptr(p.at.shells + l).Ptr(static_cast<long long>(b)) << " #\n";
+      o.Ptr(l + 1 < lumpCount ? p.at.lumps + l + 1 : -1)
+              .Ptr(p.at.shells + p.lumpFirstShell[static_cast<size_t>(l)])
+              .Ptr(static_cast<long long>(b))
+          << " #\n";
     }
-    for (long long l = 0; l < lumpCount; ++l) {
-      o << "shell $-1 -1 $-1 $-1 $-1";
-      o.Ptr(p.lumpFirstFace[static_cast<size_t>(l)]) << " $-1";
-      o.Ptr(p.at.lumps + l) << " #\n";
+    const size_t shellCount = p.shellLump.size();
+    for (size_t s = 0; s < shellCount; ++s) {
+      const bool lastOfLump = s + 1 == shellCount || p.shellLump[s + 1] != p.shellLump[s];
+      o << "shell $-1 -1 $-1";
+      o.Ptr(lastOfLump ? -1 : p.at.shells + static_cast<long long>(s) + 1) << " $-1";
+      o.Ptr(p.shellFirstFace[s] < 0 ? -1 : p.at.faces + p.shellFirstFace[s]) << " $-1";
+      o.Ptr(p.at.lumps + p.shellLump[s]) << " #\n";
     }
     const size_t faceCount = p.faceOrder.size();
     for (size_t k = 0; k < faceCount; ++k) {
       const int lump = body.faceLump[static_cast<size_t>(p.faceOrder[k])];
-      const bool lastOfLump =
-          k + 1 == faceCount || body.faceLump[static_cast<size_t>(p.faceOrder[k + 1])] != lump;
+      const long long shell = p.faceShellRecord[k];
+      const bool lastOfShell = k + 1 == faceCount || p.faceShellRecord[k + 1] != shell;
       o << "face $-1 -1 $-1";
-      o.Ptr(lastOfLump ? -1 : p.at.faces + static_cast<long long>(k) + 1)
-          .Ptr(p.at.loops + static_cast<long long>(k))
-          .Ptr(p.at.shells + lump)
+      o.Ptr(lastOfShell ? -1 : p.at.faces + static_cast<long long>(k) + 1)
+              .Ptr(p.at.loops + static_cast<long long>(k))
+              .Ptr(p.at.shells + shell)
           << " $-1";
       o.Ptr(p.at.planes + static_cast<long long>(k))
           << (body.lumpSolid[static_cast<size_t>(lump)] ? " forward single #\n" : " forward double out #\n");
