@@ -68,6 +68,25 @@ std::string MeshSat(const std::string& name, const std::vector<tvrsat::Vec3>& po
   return WriteTemp(name, text);
 }
 
+// One double-sided planar face (version 106) whose loop runs through four
+// vertices, vertex k at point record pointOf[k]; the body's transform is the
+// given fields (rotation rows, move, scale), none when empty.
+std::string QuadSat(const std::vector<std::string>& points, std::vector<int> pointOf = {0, 1, 2, 3},
+                    const std::string& transform = "") {
+  auto ref = [](int r) { return " $" + std::to_string(r); };
+  std::string sat = "106 0 1 0\nbody $-1 $1 $-1" + ref(transform.empty() ? -1 : 19 + static_cast<int>(points.size())) +
+                    " #\nlump $-1 $-1 $2 $0 #\nshell $-1 $-1 $-1 $3 $1 #\nface $-1 $-1 $4 $2 $-1 $5 0 1 0 #\n"
+                    "loop $-1 $-1 $6 $3 #\nplane-surface $-1 0 0 0 0 0 1 1 0 0 0 #\n";
+  for (int k = 0; k < 4; ++k)
+    sat += "coedge $-1" + ref(6 + (k + 1) % 4) + ref(6 + (k + 3) % 4) + " $-1" + ref(10 + k) + " 0 $4 $-1 #\n";
+  for (int k = 0; k < 4; ++k) sat += "edge $-1" + ref(14 + k) + ref(14 + (k + 1) % 4) + ref(6 + k) + " $18 0 #\n";
+  for (int k = 0; k < 4; ++k) sat += "vertex $-1" + ref(10 + k) + ref(19 + pointOf[static_cast<size_t>(k)]) + " #\n";
+  sat += "straight-curve $-1 0 0 0 1 0 0 0 0 #\n";
+  for (const std::string& p : points) sat += "point $-1 " + p + " #\n";
+  if (!transform.empty()) sat += "transform $-1 " + transform + " 0 0 0 #\n";
+  return sat + "End-of-ACIS-data\n";
+}
+
 class Acis : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,6 +172,44 @@ TEST_F(Acis, WhatCannotBeReadCreatesNothing) {
     AcDbVoidPtrArray ents;
     EXPECT_EQ(Acad::eOk, AcDbBody::acisIn(W(WriteTemp("empty.sat", text)).c_str(), ents)) << text;
     EXPECT_EQ(0, ents.length());
+  }
+}
+
+TEST_F(Acis, DegenerateAndFarFacesAreRefused) {
+  // What made the modeler throw out of acisIn (an edge of no length; sizes
+  // and tolerances that overflow) is refused, and so is what lies beyond the
+  // bound of coordinates; the files of a face just within it are read.
+  const std::vector<std::string> square = {"0 0 0", "1 0 0", "1 1 0", "0 1 0"};
+  const std::string identity = "1 0 0 0 1 0 0 0 1";
+  struct Case {
+    const char* what;
+    std::string sat;
+    Acad::ErrorStatus status;
+  } cases[] = {
+      {"two corners at one place", QuadSat({"0 0 0", "1 0 0", "1 1 0", "1 1 0"}), Acad::eCannotRestoreFromAcisFile},
+      {"two vertices of one point", QuadSat(square, {0, 1, 2, 2}), Acad::eCannotRestoreFromAcisFile},
+      {"a coordinate of 1e200", QuadSat({"0 0 0", "1e200 0 0", "1e200 1 0", "0 1 0"}),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a coordinate just beyond the bound", QuadSat({"0 0 0", "1.000001e12 0 0", "1.000001e12 1 0", "0 1 0"}),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a scale that carries it beyond", QuadSat(square, {0, 1, 2, 3}, identity + " 0 0 0 1e200"),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a move that carries it beyond", QuadSat(square, {0, 1, 2, 3}, identity + " 999999999999.5 0 0 1"),
+       Acad::eCannotRestoreFromAcisFile},
+      {"a plane whose root lies far along it", std::string(), Acad::eCannotRestoreFromAcisFile},
+      {"the unit square", QuadSat(square), Acad::eOk},
+      {"a square as large as the bound", QuadSat({"0 0 0", "1e12 0 0", "1e12 1e12 0", "0 1e12 0"}), Acad::eOk},
+      {"moved and scaled up to the bound", QuadSat(square, {0, 1, 2, 3}, identity + " 0 0 0 1e12"), Acad::eOk},
+  };
+  cases[6].sat = QuadSat(square);
+  cases[6].sat.replace(cases[6].sat.find("plane-surface $-1 0 0 0"), 23, "plane-surface $-1 1e200 0 0");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbVoidPtrArray ents;
+    EXPECT_EQ(c.status, AcDbBody::acisIn(W(WriteTemp("quad.sat", c.sat)).c_str(), ents));
+    EXPECT_EQ(c.status == Acad::eOk ? 1 : 0, ents.length());
+    for (int i = 0; i < ents.length(); ++i) EXPECT_EQ("AcDbRegion", ClassOf(ents[i]));
+    Free(ents);
   }
 }
 
@@ -471,4 +528,47 @@ TEST_F(Acis, AFaceOfTwoOuterLoopsIsTwoFaces) {
   EXPECT_EQ(2, read[0].doubleSided);
   EXPECT_EQ(2, read[0].lumps);
   Free(ents);
+}
+
+namespace {
+
+// The groups of an entity's SAT text: group 1 lines, group 3 going on with
+// a long one.
+std::string SatGroups(const std::string& sat) {
+  std::string groups;
+  size_t at = 0;
+  while (at < sat.size()) {
+    size_t eol = sat.find('\n', at);
+    if (eol == std::string::npos) eol = sat.size();
+    const std::string line = tvrsat::EncodeDxfLine(sat.substr(at, eol - at));
+    groups += "1\n" + line.substr(0, 200) + "\n";
+    for (size_t k = 200; k < line.size(); k += 200) groups += "3\n" + line.substr(k, 200) + "\n";
+    at = eol + 1;
+  }
+  return groups;
+}
+
+}  // namespace
+
+TEST_F(Acis, DxfInPassesOverBodiesTheModelerCannotRebuild) {
+  // Text on which the modeler threw: the whole file was refused and the
+  // line read before it stayed. Now each such entity is passed over and
+  // counted, and the rest of the drawing is read.
+  const std::vector<std::string> square = {"0 0 0", "1 0 0", "1 1 0", "0 1 0"};
+  const std::string bad[] = {QuadSat({"0 0 0", "1 0 0", "1 1 0", "1 1 0"}), QuadSat(square, {0, 1, 2, 2}),
+                             QuadSat({"0 0 0", "1e200 0 0", "1e200 1 0", "0 1 0"})};
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  const char* types[] = {"REGION", "3DSOLID", "BODY"};
+  for (int k = 0; k < 3; ++k)
+    dxf += std::string("0\n") + types[k] + "\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n" + SatGroups(bad[k]);
+  dxf += "0\nREGION\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n" + SatGroups(QuadSat(square)) +
+         "0\nPOINT\n8\n0\n10\n7\n20\n8\n30\n9\n0\nENDSEC\n0\nEOF\n";
+  tvrui::ClearTranscript();
+  ASSERT_EQ(RTNORM, acedCommand(RTSTR, L"_dxfin", RTSTR, W(WriteTemp("bad-bodies.dxf", dxf)).c_str(), RTNONE))
+      << tvrui::Printed();
+  std::string classes;
+  for (const AcDbObjectId& id : tvrarx::ModelSpaceIds()) classes += TvrWideToUtf8(id.objectClass()->name()) + " ";
+  EXPECT_EQ("AcDbLine AcDbRegion AcDbPoint ", classes);
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("3 entities read")) << tvrui::Printed();
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("3 3D solids, regions or bodies passed over")) << tvrui::Printed();
 }

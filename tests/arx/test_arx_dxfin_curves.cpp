@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -244,4 +245,42 @@ TEST_F(DxfCurves, FacesReadTheirNumbersAsDxflibDoes) {
   EXPECT_EQ(255, g->color().red());
   EXPECT_EQ(0, g->color().green());
   EXPECT_EQ(255, g->color().blue());
+}
+
+TEST_F(DxfCurves, EllipsesOfRoundedAxesAreReadAndBadCurvesCounted) {
+  // Extrusion and major axis as writers round them (six decimals, six
+  // significant digits): perpendicular only to about 1e-7. Read with the
+  // major axis turned into the plane, its length kept. Curves the host
+  // cannot take (axes 0.01 radian off square, a zero radius) are counted.
+  struct Axes {
+    AcGeVector3d normal, major;
+  } rounded[] = {
+      {{0.267261, 0.534522, 0.801784}, {2.371708, 0.0, -0.790569}},
+      {{0.371391, -0.557086, 0.742781}, {0.330938, 0.0, -0.165469}},
+  };
+  std::string records;
+  auto ellipse = [&](const Axes& a) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "0\nELLIPSE\n8\n0\n10\n1\n20\n2\n30\n3\n11\n%.17g\n21\n%.17g\n31\n%.17g\n"
+                  "210\n%.17g\n220\n%.17g\n230\n%.17g\n40\n0.5\n41\n0\n42\n6.283185307179586\n",
+                  a.major.x, a.major.y, a.major.z, a.normal.x, a.normal.y, a.normal.z);
+    records += text;
+  };
+  for (const Axes& a : rounded) ellipse(a);
+  ellipse({{0, 0, 1}, {std::cos(0.01), 0, std::sin(0.01)}});
+  records += "0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n0\n50\n0\n51\n90\n";
+  auto e = Read(records);
+  ASSERT_EQ(L"AcDbEllipse AcDbEllipse ", Classes(e));
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const AcDbEllipse* read = AcDbEllipse::cast(e[i]);
+    const AcGeVector3d n = rounded[i].normal.normal();
+    EXPECT_LT((read->normal() - n).length(), 1e-15);
+    EXPECT_NEAR(0.0, read->normal().dotProduct(read->majorAxis()), 1e-15);
+    EXPECT_NEAR(rounded[i].major.length(), read->majorAxis().length(), 1e-15);
+    EXPECT_LT((read->majorAxis() - rounded[i].major).length(), 1e-6 * rounded[i].major.length());
+  }
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("2 entities read")) << tvrui::Printed();
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("2 curves passed over")) << tvrui::Printed();
 }

@@ -3,8 +3,10 @@
 // open is closed where its section ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -49,6 +51,7 @@ class DxfInDamaged : public ::testing::Test {
   void SetUp() override {
     tvrarx::ResetDatabase();
     tvrui::ClearTranscript();
+    tvrarx::FailDxfInAdd(0);
   }
 };
 
@@ -157,4 +160,128 @@ TEST_F(DxfInDamaged, FoldersAndPipesAreRefusedAtOnce) {
   rmdir(folder.c_str());
 }
 
+// Everything of the drawing a read may change, as text: each table's
+// records (open state, handle, properties) and each block's entities (erased
+// ones too) with their handles. `highest` gets the largest handle seen.
+std::string Describe(unsigned long long* highest = nullptr) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  std::ostringstream out;
+  unsigned long long top = 0;
+  auto handle = [&](const AcDbObjectId& id) {
+    const std::wstring h = tvrarx::HandleOf(id);
+    top = std::max(top, std::stoull(TvrWideToUtf8(h), nullptr, 16));
+    return TvrWideToUtf8(h);
+  };
+  for (const AcDbObjectId& tableId : {db->blockTableId(), db->layerTableId(), db->linetypeTableId()}) {
+    AcDbObject* obj = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(obj, tableId, AcDb::kForWrite);
+    out << "table " << es << "\n";
+    if (es != Acad::eOk) continue;
+    obj->downgradeOpen();
+    AcDbSymbolTableIterator* it = nullptr;
+    AcDbSymbolTable::cast(obj)->newIterator(it, true, false);
+    for (; !it->done(); it->step(true, false)) {
+      AcDbSymbolTableRecord* record = nullptr;
+      // Opened for write: a record left open by the read shows.
+      const Acad::ErrorStatus res = it->getRecord(record, AcDb::kForWrite, true);
+      out << "  record " << res;
+      if (res != Acad::eOk) {
+        out << "\n";
+        continue;
+      }
+      const ACHAR* name = nullptr;
+      record->getName(name);
+      out << " " << TvrWideToUtf8(name) << " #" << handle(record->objectId()) << (record->isErased() ? " erased" : "");
+      if (AcDbLayerTableRecord* layer = AcDbLayerTableRecord::cast(record))
+        out << " colour " << layer->color().colorIndex() << " off " << layer->isOff() << " frozen " << layer->isFrozen()
+            << " locked " << layer->isLocked();
+      if (AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(record)) {
+        out << " origin " << block->origin().x << "," << block->origin().y << "," << block->origin().z << ":";
+        AcDbBlockTableRecordIterator* ents = nullptr;
+        block->newIterator(ents, true, false);
+        for (; !ents->done(); ents->step(true, false)) {
+          AcDbObjectId id;
+          ents->getEntityId(id);
+          out << " " << TvrWideToUtf8(id.objectClass()->name()) << "#" << handle(id)
+              << (id.isErased() ? "(erased)" : "");
+        }
+        delete ents;
+      }
+      out << "\n";
+      record->close();
+    }
+    delete it;
+    obj->close();
+  }
+  if (highest) *highest = top;
+  return out.str();
+}
+
 }  // namespace
+
+TEST_F(DxfInDamaged, AFileThatFailsLateLeavesTheDrawingExactlyAsItWas) {
+  // A drawing read before: a layer, a block of one line, a line and a
+  // reference in model space, one line erased.
+  const std::string before =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n5\n10\n2\nExisting\n70\n0\n62\n1\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nDoor\n70\n0\n10\n0\n20\n0\n30\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n8\nExisting\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+      "0\nLINE\n5\n22\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n2\n31\n0\n"
+      "0\nINSERT\n5\n21\n8\n0\n2\nDoor\n10\n1\n20\n1\n30\n0\n0\nENDSEC\n0\nEOF\n";
+  ASSERT_EQ(RTNORM, DxfIn(TempFile("before.dxf", before)));
+  ads_name erased;
+  ASSERT_EQ(Acad::eOk, acdbGetAdsName(erased, tvrarx::FindHandle(L"22")));
+  ASSERT_EQ(RTNORM, acdbEntDel(erased));
+  unsigned long long highest = 0;
+  const std::string drawing = Describe(&highest);
+
+  // A file that changes all a read can change: the layers 0 and Existing
+  // and a new one, the block Door and a new one, entities with handles of
+  // their own (a polyface mesh with its vertex and face records among them),
+  // and that fails at its last entity, with model space open for write.
+  const std::string late =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+      "0\nLAYER\n5\nA0\n2\n0\n70\n0\n62\n5\n0\nLAYER\n5\nA1\n2\nExisting\n70\n5\n62\n-3\n"
+      "0\nLAYER\n5\nA2\n2\nNew\n70\n0\n62\n4\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nDoor\n70\n0\n10\n5\n20\n5\n30\n5\n"
+      "0\nCIRCLE\n5\nB0\n8\nNew\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDBLK\n"
+      "0\nBLOCK\n8\n0\n2\nWindow\n70\n0\n10\n0\n20\n0\n30\n0\n"
+      "0\nLINE\n5\nB1\n8\nNew\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\nFFF0\n8\nNew\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+      "0\nPOLYLINE\n5\nFFF1\n8\nNew\n66\n1\n70\n64\n71\n3\n72\n1\n"
+      "0\nVERTEX\n8\nNew\n10\n0\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n8\nNew\n10\n1\n20\n0\n30\n0\n70\n192\n"
+      "0\nVERTEX\n8\nNew\n10\n0\n20\n1\n30\n0\n70\n192\n"
+      "0\nVERTEX\n8\nNew\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQEND\n8\nNew\n"
+      "0\nINSERT\n5\nFFF2\n8\nExisting\n2\nWindow\n10\n1\n20\n1\n30\n0\n"
+      "0\nPOINT\n5\nFFF3\n8\nNew\n10\n7\n20\n8\n30\n9\n0\nENDSEC\n0\nEOF\n";
+  const std::wstring path = TempFile("late.dxf", late);
+  tvrarx::FailDxfInAdd(6);  // the circle and line of the blocks, the line, the mesh, the reference: then the point
+  tvrui::ClearTranscript();
+  EXPECT_EQ(RTERROR, DxfIn(path));
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("could not be read: reading it failed")) << tvrui::Printed();
+  EXPECT_EQ(drawing, Describe());
+  for (const wchar_t* h : {L"A2", L"B0", L"B1", L"FFF0", L"FFF1", L"FFF2"})
+    EXPECT_TRUE(tvrarx::FindHandle(h).isNull()) << h;
+  EXPECT_EQ(L"10", tvrarx::HandleOf(tvrarx::FindHandle(L"10")));  // layer Existing keeps its own
+  // The next object gets the handle it would have got without the read.
+  AcDbBlockTableRecord* space = nullptr;
+  AcDbBlockTable* blocks = nullptr;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  ASSERT_EQ(Acad::eOk, db->getSymbolTable(blocks, AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, blocks->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite));
+  blocks->close();
+  AcDbLine* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 3, 0));
+  ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(line));
+  space->close();
+  wchar_t next[20];
+  swprintf(next, 20, L"%llX", highest + 1);
+  EXPECT_EQ(next, tvrarx::HandleOf(line->objectId()));
+  line->close();
+
+  // Read again without the failure, the file is all there.
+  tvrui::ClearTranscript();
+  ASSERT_EQ(RTNORM, DxfIn(path));
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("4 entities read")) << tvrui::Printed();
+  EXPECT_FALSE(tvrarx::FindHandle(L"FFF3").isNull());
+}

@@ -105,6 +105,14 @@ void ClearCommandLog();
 // Options given to "_zoom", in order.
 const std::vector<std::wstring>& Zooms();
 
+// ---------------------------------------------------------------- _dxfin
+// dxfin.cpp
+// The n-th entity "_dxfin" adds from now (1: the next; block entities
+// count) fails as memory running out would: the read throws std::bad_alloc
+// with the block the entity goes to open for write. Once only; a new call
+// replaces the one pending, 0 clears it.
+void FailDxfInAdd(int n);
+
 // ------------------------------------------------------ command stack
 // cmdstack.cpp
 struct RegisteredCommand {

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <unordered_map>
 
 #include "dbbody.h"
@@ -500,10 +501,47 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
 
 namespace {
 
+// Coordinates beyond this, before or after a body's transform, are refused
+// (see the README): sizes, their squares and the triple products of volumes
+// stay finite, and the modeler never meets its own "infinite" values.
+const double kMaxCoordinate = 1e12;
+
+bool InRange(double x, double y, double z) {
+  return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate && std::fabs(z) <= kMaxCoordinate;
+}
+
+// Whether every point of the model, and every point of a body after its
+// transform, lies within the bound.
+bool CoordinatesInRange(const tvrsat::Model& model, std::string& reason) {
+  reason = "a coordinate that is not finite or beyond 1e12";
+  for (const tvrsat::Vec3& v : model.vertices)
+    if (!InRange(v.x, v.y, v.z)) return false;
+  for (const tvrsat::Body& body : model.bodies)
+    for (const tvrsat::Lump& lump : body.lumps)
+      for (const tvrsat::Shell& shell : lump.shells)
+        for (const tvrsat::Face& face : shell.faces) {
+          if (!InRange(face.root.x, face.root.y, face.root.z)) return false;
+          if (!body.transformed) continue;
+          for (const tvrsat::Loop& loop : face.loops)
+            for (const tvrsat::Coedge& c : loop.coedges) {
+              const tvrsat::Edge& e = model.edges[static_cast<size_t>(c.edge)];
+              for (int v : {e.start, e.end}) {
+                const tvrsat::Vec3& p = model.vertices[static_cast<size_t>(v)];
+                double q[3];
+                for (int k = 0; k < 3; ++k)
+                  q[k] = body.scale * (p.x * body.m[0][k] + p.y * body.m[1][k] + p.z * body.m[2][k]) + body.m[3][k];
+                if (!InRange(q[0], q[1], q[2])) return false;
+              }
+            }
+        }
+  reason.clear();
+  return true;
+}
+
 Acad::ErrorStatus Shapes(std::string text, std::vector<Built>& built, std::string* reason) {
   std::string why;
   tvrsat::Model model;
-  if (tvrsat::ReadModel(std::move(text), model, why) != tvrsat::Status::kOk) {
+  if (tvrsat::ReadModel(std::move(text), model, why) != tvrsat::Status::kOk || !CoordinatesInRange(model, why)) {
     if (reason) *reason = why;
     return Acad::eCannotRestoreFromAcisFile;
   }
@@ -520,36 +558,65 @@ Acad::ErrorStatus Shapes(std::string text, std::vector<Built>& built, std::strin
   return Acad::eOk;
 }
 
+// Shapes, with whatever the modeler or the library throws (Open CASCADE's
+// failures, running out of memory) turned into a refusal.
+Acad::ErrorStatus SafeShapes(std::string text, std::vector<Built>& built, std::string* reason) {
+  try {
+    return Shapes(std::move(text), built, reason);
+  } catch (const Standard_Failure& f) {
+    if (reason) *reason = std::string("the modeler failed: ") + f.GetMessageString();
+  } catch (const std::exception& e) {
+    if (reason) *reason = std::string("reading failed: ") + e.what();
+  } catch (...) {
+    if (reason) *reason = "reading failed";
+  }
+  built.clear();
+  return Acad::eCannotRestoreFromAcisFile;
+}
+
 }  // namespace
 
 Acad::ErrorStatus EntitiesFromSat(std::string text, std::vector<AcDbEntity*>& out, std::string* reason) {
   out.clear();
   std::vector<Built> built;
-  Acad::ErrorStatus es = Shapes(std::move(text), built, reason);
+  Acad::ErrorStatus es = SafeShapes(std::move(text), built, reason);
   if (es != Acad::eOk) return es;
-  for (const Built& b : built) out.push_back(MakeEntity(b));
+  try {
+    out.reserve(built.size());
+    for (const Built& b : built) out.push_back(MakeEntity(b));
+  } catch (...) {
+    for (AcDbEntity* e : out) delete e;
+    out.clear();
+    if (reason) *reason = "out of memory";
+    return Acad::eCannotRestoreFromAcisFile;
+  }
   return Acad::eOk;
 }
 
 AcDbEntity* EntityFromSat(const std::string& text, const std::string& dxfType, std::string* reason) {
   std::vector<Built> built;
-  if (Shapes(text, built, reason) != Acad::eOk) return nullptr;
+  if (SafeShapes(text, built, reason) != Acad::eOk) return nullptr;
   if (built.empty()) {
     if (reason) *reason = "no body";
     return nullptr;
   }
-  Built all;
-  all.kind = dxfType == "3DSOLID" ? Kind::kSolid : dxfType == "REGION" ? Kind::kRegion : Kind::kBody;
-  if (built.size() == 1) {
-    all.shape = built[0].shape;
-  } else {
-    TopoDS_Compound c;
-    BRep_Builder b;
-    b.MakeCompound(c);
-    for (const Built& one : built) b.Add(c, one.shape);
-    all.shape = c;
+  try {
+    Built all;
+    all.kind = dxfType == "3DSOLID" ? Kind::kSolid : dxfType == "REGION" ? Kind::kRegion : Kind::kBody;
+    if (built.size() == 1) {
+      all.shape = built[0].shape;
+    } else {
+      TopoDS_Compound c;
+      BRep_Builder b;
+      b.MakeCompound(c);
+      for (const Built& one : built) b.Add(c, one.shape);
+      all.shape = c;
+    }
+    return MakeEntity(all);
+  } catch (...) {
+    if (reason) *reason = "the modeler failed";
+    return nullptr;
   }
-  return MakeEntity(all);
 }
 
 }  // namespace acis
@@ -560,18 +627,31 @@ Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& ents
   std::FILE* file = std::fopen(TvrHostPath(std::wstring(fileName)).c_str(), "rb");
   if (!file) return Acad::eFileNotFound;
   std::string text;
-  struct stat st;
-  if (fstat(fileno(file), &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  bool tooLarge = false;
+  try {
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  } catch (const std::exception&) {
+    tooLarge = true;  // more than memory holds
+  }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return Acad::eFileNotFound;  // a folder, or unreadable
+  if (tooLarge) return Acad::eCannotRestoreFromAcisFile;
   std::vector<AcDbEntity*> made;
   Acad::ErrorStatus es = tvrarx::acis::EntitiesFromSat(std::move(text), made, nullptr);
   if (es != Acad::eOk) return es;
-  for (AcDbEntity* e : made) ents.append(e);
+  const int before = ents.length();
+  try {
+    for (AcDbEntity* e : made) ents.append(e);
+  } catch (const std::exception&) {
+    ents.setLogicalLength(before);
+    for (AcDbEntity* e : made) delete e;
+    return Acad::eCannotRestoreFromAcisFile;
+  }
   return Acad::eOk;
 }
 

@@ -1,6 +1,7 @@
 // Internals shared by the host stand-in's sources (not installed).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct TvrDbAccess {
   static AcDbObjectIdArray& tableRecords(AcDbSymbolTable* table) { return table->m_records; }
   static AcDbObjectIdArray& blockEntities(AcDbBlockTableRecord* block) { return block->m_entities; }
   static AcDbObjectId& modelSpace(AcDbDatabase* db) { return db->m_modelSpaceId; }
+  // Every object the database has taken, in the order taken.
+  static std::vector<AcDbStub*>& objects(AcDbDatabase* db);
 };
 
 namespace tvrarx {
@@ -52,6 +55,43 @@ AcDbObject* PeekObject(AcDbObjectId id);
 
 // Drops the highlight record of an object that goes away.
 void ForgetHighlights(AcDbStub* stub);
+
+// What a command that adds to a drawing may change there, kept before it
+// runs so that a failure part way can put the drawing back as it was
+// (database.cpp): Restore() removes every object taken since (their ids go
+// stale, as those of a database that is gone) and returns the symbol
+// tables, their records (properties, open state, handles), the entity
+// lists of blocks and the next free handle to what they were.
+class DrawingSnapshot {
+ public:
+  explicit DrawingSnapshot(AcDbDatabase* db);
+  DrawingSnapshot(const DrawingSnapshot&) = delete;
+  DrawingSnapshot& operator=(const DrawingSnapshot&) = delete;
+  void Restore();
+
+ private:
+  struct Kept {
+    AcDbObject* object;
+    std::unique_ptr<AcDbObject> copy;  // a record's properties; NULL for a table
+    int readers;
+    bool writer;
+    int listed;  // records of a table, entities of a block
+    bool hadHandle;
+    unsigned long long handle;
+  };
+  AcDbDatabase* m_db;
+  size_t m_objects;
+  std::vector<Kept> m_kept;
+  unsigned long long m_nextHandle;
+};
+
+// The handles of a database as a snapshot keeps them (handles.cpp).
+unsigned long long NextHandle(const AcDbDatabase* db);
+void SetNextHandle(const AcDbDatabase* db, unsigned long long next);
+// The object's handle, without giving it one; false when it has none.
+bool PeekHandle(const AcDbStub* stub, unsigned long long& value);
+// Gives the object that handle back, or, `had` false, forgets its handle.
+void PutHandle(const AcDbStub* stub, bool had, unsigned long long value);
 
 // The built-in commands (each in its own source).
 void EnsureBuiltins();

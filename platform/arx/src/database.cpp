@@ -357,6 +357,69 @@ std::vector<AcDbObjectId> ModelSpaceIds(bool withErased) {
 
 }  // namespace tvrarx
 
+std::vector<AcDbStub*>& TvrDbAccess::objects(AcDbDatabase* db) { return db->m_objects->stubs; }
+
+namespace tvrarx {
+namespace internal {
+
+DrawingSnapshot::DrawingSnapshot(AcDbDatabase* db)
+    : m_db(db), m_objects(TvrDbAccess::objects(db).size()), m_nextHandle(NextHandle(db)) {
+  auto keep = [this](AcDbObject* object, bool copy, int listed) {
+    Kept k{object, nullptr, TvrDbAccess::readers(object), TvrDbAccess::writer(object), listed, false, 0};
+    if (copy) {
+      k.copy.reset(AcDbObject::cast(object->isA()->create()));
+      if (k.copy) k.copy->copyFrom(object);
+    }
+    k.hadHandle = PeekHandle(TvrDbAccess::stub(object), k.handle);
+    m_kept.push_back(std::move(k));
+  };
+  for (const AcDbObjectId& tableId : {db->blockTableId(), db->layerTableId(), db->linetypeTableId()}) {
+    AcDbSymbolTable* table = tableId.isValid() ? AcDbSymbolTable::cast(tableId.stub()->object) : nullptr;
+    if (!table) continue;
+    const AcDbObjectIdArray& records = TvrDbAccess::tableRecords(table);
+    keep(table, false, records.length());
+    for (int i = 0; i < records.length(); ++i) {
+      AcDbObject* record = records[i].stub()->object;
+      if (!record) continue;
+      AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(record);
+      keep(record, true, block ? TvrDbAccess::blockEntities(block).length() : 0);
+    }
+  }
+}
+
+void DrawingSnapshot::Restore() {
+  // What was taken since goes, as with a database that is gone.
+  std::vector<AcDbStub*>& stubs = TvrDbAccess::objects(m_db);
+  for (size_t i = m_objects; i < stubs.size(); ++i) {
+    AcDbStub* stub = stubs[i];
+    ForgetHighlights(stub);
+    PutHandle(stub, false, 0);
+  }
+  for (size_t i = m_objects; i < stubs.size(); ++i) {
+    AcDbStub* stub = stubs[i];
+    delete stub->object;
+    stub->object = nullptr;
+    stub->database = nullptr;
+    stub->erased = false;
+  }
+  stubs.resize(m_objects);
+  // Tables and blocks only ever gain ids at their end while a command adds.
+  for (Kept& k : m_kept) {
+    if (k.copy) k.object->copyFrom(k.copy.get());
+    if (AcDbSymbolTable* table = AcDbSymbolTable::cast(k.object))
+      TvrDbAccess::tableRecords(table).setLogicalLength(k.listed);
+    else if (AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(k.object))
+      TvrDbAccess::blockEntities(block).setLogicalLength(k.listed);
+    TvrDbAccess::readers(k.object) = k.readers;
+    TvrDbAccess::writer(k.object) = k.writer;
+    PutHandle(TvrDbAccess::stub(k.object), k.hadHandle, k.handle);
+  }
+  SetNextHandle(m_db, m_nextHandle);
+}
+
+}  // namespace internal
+}  // namespace tvrarx
+
 // ---------------------------------------------------------- ADS names
 
 Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId) {

@@ -13,6 +13,9 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <fstream>
+#include <memory>
+#include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -27,6 +30,12 @@
 #include "tvr_format.h"
 
 namespace {
+
+// The pending failure of tvrarx::FailDxfInAdd: adds left before it.
+int& PendingAddFailure() {
+  static int remaining = 0;
+  return remaining;
+}
 
 class TvrDxfReader : public DL_CreationAdapter {
  public:
@@ -185,6 +194,7 @@ class TvrDxfReader : public DL_CreationAdapter {
     setAttributes(current);
   }
   int acisPassedOver() const { return m_acis.passedOver(); }
+  int curvesPassedOver() const { return m_curvesPassedOver; }
 
   // The multiline or hatch that the record ending here completes.
   void FinishMlineHatch(const std::string& nextType) {
@@ -223,7 +233,13 @@ class TvrDxfReader : public DL_CreationAdapter {
   // from its header's).
   void FinishCurve(const std::string& nextType) {
     AcDbEntity* curve = m_curves.next(nextType);
-    if (!curve) return;
+    if (!curve) {
+      // Counted where Add would have kept it.
+      if (m_curves.refused() && !DroppingBlock() &&
+          (m_inBlock || !tvrarx::internal::DxfAttributes(m_curves.propertyGroups()).isInPaperSpace()))
+        ++m_curvesPassedOver;
+      return;
+    }
     DL_Attributes current = getAttributes();
     setAttributes(tvrarx::internal::DxfAttributes(m_curves.propertyGroups()));
     Add(curve);
@@ -289,13 +305,12 @@ class TvrDxfReader : public DL_CreationAdapter {
 
   int Group(int code) { return m_dxf ? m_dxf->getIntValue(code, 0) : 0; }
 
-  void Add(AcDbEntity* ent) {
+  void Add(AcDbEntity* made) {
+    // Ours until the block takes it, also when reading fails part way.
+    std::unique_ptr<AcDbEntity> ent(made);
     // Entities of dropped blocks and of paper space (group 67) stay out of
     // the drawing; those of kept blocks go to their block.
-    if (DroppingBlock() || (!m_inBlock && attributes.isInPaperSpace())) {
-      delete ent;
-      return;
-    }
+    if (DroppingBlock() || (!m_inBlock && attributes.isInPaperSpace())) return;
     ent->setDatabaseDefaults(m_db);
     ent->setLayer(Layer(attributes.getLayer()));
     int color = attributes.getColor();
@@ -320,22 +335,20 @@ class TvrDxfReader : public DL_CreationAdapter {
         blocks->close();
       }
     }
-    if (es != Acad::eOk) {
-      delete ent;
-      return;
-    }
-    if (space->appendAcDbEntity(ent) == Acad::eOk) {
-      KeepHandle(ent->objectId());
-      ent->close();
+    if (es != Acad::eOk) return;
+    if (PendingAddFailure() > 0 && --PendingAddFailure() == 0) throw std::bad_alloc();
+    if (space->appendAcDbEntity(ent.get()) == Acad::eOk) {
+      AcDbEntity* added = ent.release();
+      KeepHandle(added->objectId());
+      added->close();
       if (!m_inBlock) ++m_added;
-    } else {
-      delete ent;
     }
     space->close();
   }
 
   AcDbDatabase* m_db;
   int m_added = 0;
+  int m_curvesPassedOver = 0;
   DL_Dxf* m_dxf = nullptr;
   bool m_inBlock = false;
   AcDbObjectId m_block;  // the block being read, NULL when its entities are dropped
@@ -357,6 +370,9 @@ class TvrDxfReader : public DL_CreationAdapter {
 }  // namespace
 
 namespace tvrarx {
+
+void FailDxfInAdd(int n) { PendingAddFailure() = n; }
+
 namespace internal {
 
 int DxfInCommand(CommandArgs& args) {
@@ -376,23 +392,44 @@ int DxfInCommand(CommandArgs& args) {
       return RTERROR;
     }
   }
-  // The file is checked whole first: a refused file leaves the drawing as it was.
+  // The file is checked whole first, and what reading it added is taken
+  // away again when it fails part way: a refused file leaves the drawing as
+  // it was.
   DxfGroupStream groups;
-  TvrDxfReader reader(acdbHostApplicationServices()->workingDatabase());
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  TvrDxfReader reader(db);
   DL_Dxf dxf;
   reader.setDxf(&dxf);
-  if (!groups.Load(hostPath) || !groups.Feed(dxf, reader)) {
-    acutPrintf(L"\nThe DXF file %s could not be read: %s.\n", path.c_str(), TvrUtf8ToWide(groups.error()).c_str());
+  std::string error;
+  if (!groups.Load(hostPath)) {
+    error = groups.error();
+  } else {
+    std::optional<DrawingSnapshot> before;
+    try {
+      before.emplace(db);
+      if (groups.Feed(dxf, reader)) {
+        reader.FinishMesh();
+        reader.FinishCurve("EOF");
+        reader.FinishMlineHatch("EOF");
+      } else {
+        error = groups.error();
+      }
+    } catch (const std::exception& e) {
+      error = std::string("reading it failed (") + e.what() + ")";
+    }
+    if (!error.empty() && before) before->Restore();
+  }
+  if (!error.empty()) {
+    acutPrintf(L"\nThe DXF file %s could not be read: %s.\n", path.c_str(), TvrUtf8ToWide(error).c_str());
     return RTERROR;
   }
-  reader.FinishMesh();
-  reader.FinishCurve("EOF");
-  reader.FinishMlineHatch("EOF");
   for (const std::string& note : groups.notes()) acutPrintf(L"\n%s.\n", TvrUtf8ToWide(note).c_str());
   acutPrintf(L"\n%d entities read from %s.\n", reader.added(), path.c_str());
   if (reader.acisPassedOver() > 0)
     acutPrintf(L"%d 3D solids, regions or bodies passed over (binary data, or a body that could not be rebuilt).\n",
                reader.acisPassedOver());
+  if (reader.curvesPassedOver() > 0)
+    acutPrintf(L"%d curves passed over (data that makes no valid curve).\n", reader.curvesPassedOver());
   return RTNORM;
 }
 

@@ -2,6 +2,7 @@
 #include "dxfin_acis.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "tvr_acis.h"
 #include "tvrsat.h"
@@ -77,14 +78,16 @@ void DxfAcisReader::finish() {
     ++m_passedOver;
     return;
   }
-  AcDbEntity* made = tvrarx::acis::EntityFromSat(m_text, m_type, nullptr);
+  // A body the modeler cannot rebuild (it refuses, never throws) is passed over.
+  std::unique_ptr<AcDbEntity> made(tvrarx::acis::EntityFromSat(m_text, m_type, nullptr));
   if (!made) {
     ++m_passedOver;
     return;
   }
   DL_Attributes attributes(m_layer, m_color, m_color24, 0, "BYLAYER", m_handle);
   attributes.setInPaperSpace(m_paperSpace);  // the host keeps paper space out of model space
-  m_made.push_back(Made{made, attributes});
+  m_made.push_back(Made{made.get(), attributes});
+  made.release();
 }
 
 std::vector<DxfAcisReader::Made> DxfAcisReader::take() {

@@ -183,6 +183,7 @@ AcDbEntity* DxfCurveReader::single() const {
 
 AcDbEntity* DxfCurveReader::next(const std::string& nextType) {
   AcDbEntity* done = nullptr;
+  m_refused = false;
   if (m_type == "POLYLINE") {
     polylineHeader();
     m_polyHeader = m_groups;
@@ -190,6 +191,7 @@ AcDbEntity* DxfCurveReader::next(const std::string& nextType) {
     polylineVertex();
   } else if (!m_type.empty()) {
     done = single();
+    m_refused = done == nullptr;
     m_properties = m_groups;
   }
   // A polyline ends with the first record that is not one of its vertices.

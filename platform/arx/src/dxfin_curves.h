@@ -27,6 +27,10 @@ class DxfCurveReader {
   // The groups that give the entity next() returned its layer, colour,
   // handle and space: its record's, or a polyline's header's.
   const Groups& propertyGroups() const { return m_properties; }
+  // Whether the record that next() ended was a curve whose data makes no
+  // entity the host takes (an ellipse whose axes are not square, a radius
+  // of 0, a spline's data refused, ...).
+  bool refused() const { return m_refused; }
 
  private:
   AcDbEntity* single() const;
@@ -42,6 +46,7 @@ class DxfCurveReader {
   Groups m_polyHeader;
   Groups m_properties;
   double m_polyElevation = 0.0;
+  bool m_refused = false;
 };
 
 // Layer (8), colour (62, 420), linetype (6), handle (5) and paper space

@@ -13,6 +13,10 @@ namespace {
 const double kTwoPi = 2.0 * AcGe::kPi;
 // Start and end this close (modulo 2pi) make the whole ellipse.
 const double kClosedTolerance = 1e-10;
+// Normal and major axis this near square (the cosine of their angle) are
+// taken as square: what files keep of them, written with six decimals or
+// six significant digits, is square to a few parts in a million.
+const double kPerpendicular = 1e-5;
 
 // Splits a value into whole turns and the rest in [0, 2pi).
 double Turns(double value, double& rest) {
@@ -40,12 +44,16 @@ Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d
   TVR_WRITE_CHECK();
   if (unitNormal.isZeroLength() || majorAxis.isZeroLength()) return Acad::eInvalidInput;
   const AcGeVector3d n = unitNormal.normal();
-  if (std::fabs(n.dotProduct(majorAxis.normal())) > 1e-9) return Acad::eInvalidInput;
+  const double length = majorAxis.length();
+  if (!(std::fabs(n.dotProduct(majorAxis)) <= kPerpendicular * length)) return Acad::eInvalidInput;
+  // Square up to the normal, the length kept.
+  AcGeVector3d major = majorAxis - n * n.dotProduct(majorAxis);
+  major *= length / major.length();
   if (!(radiusRatio > 0.0 && radiusRatio <= 1.0)) return Acad::eInvalidInput;
   if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return Acad::eInvalidInput;
   m_center = center;
   m_normal = n;
-  m_major = majorAxis;
+  m_major = major;
   m_ratio = radiusRatio;
   m_startParam = paramAtAngle(startAngle);
   m_endParam = paramAtAngle(endAngle);

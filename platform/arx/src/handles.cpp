@@ -88,3 +88,36 @@ AcDbObjectId FindHandle(const std::wstring& handle) {
 }
 
 }  // namespace tvrarx
+
+namespace tvrarx {
+namespace internal {
+
+unsigned long long NextHandle(const AcDbDatabase* db) {
+  auto it = State().next.find(db);
+  return it == State().next.end() ? 0 : it->second;
+}
+
+void SetNextHandle(const AcDbDatabase* db, unsigned long long next) { State().next[db] = next; }
+
+bool PeekHandle(const AcDbStub* stub, unsigned long long& value) {
+  auto it = State().byStub.find(stub);
+  if (it == State().byStub.end()) return false;
+  value = it->second;
+  return true;
+}
+
+void PutHandle(const AcDbStub* stub, bool had, unsigned long long value) {
+  Handles& s = State();
+  auto old = s.byStub.find(stub);
+  if (old != s.byStub.end()) {
+    auto by = s.byValue.find({stub->database, old->second});
+    if (by != s.byValue.end() && by->second == stub) s.byValue.erase(by);
+    s.byStub.erase(old);
+  }
+  if (!had) return;
+  s.byStub[stub] = value;
+  s.byValue[{stub->database, value}] = stub;
+}
+
+}  // namespace internal
+}  // namespace tvrarx
