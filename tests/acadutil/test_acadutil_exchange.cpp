@@ -2,7 +2,6 @@
 // files in and out.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,33 +55,14 @@ AcDbExtents ExtentsOf(const AcDbObjectId& id) {
   return ext;
 }
 
-// The n-th append of an entity to a block from now (1: the next) is
-// refused once; 0 for none. The stand-in's append-failure hook covers
-// vertices and face records only, so this program puts its own in front of
-// the host's appends to a block.
-int g_refusedAppend = 0;
-
-}  // namespace
-
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
-  typedef Acad::ErrorStatus (*Host)(AcDbBlockTableRecord*, AcDbObjectId&, AcDbEntity*);
-  static const Host host = reinterpret_cast<Host>(
-      dlsym(RTLD_NEXT, "_ZN20AcDbBlockTableRecord16appendAcDbEntityER12AcDbObjectIdP10AcDbEntity"));
-  if (g_refusedAppend > 0 && --g_refusedAppend == 0) return Acad::eOutOfMemory;
-  return host(this, id, entity);
-}
-
-namespace {
-
 class Exchange : public acadtest::Drawing {
  protected:
   void SetUp() override {
     acadtest::Drawing::SetUp();
     tvrarx::ClearCommandLog();
     m_zooms = tvrarx::Zooms().size();
-    g_refusedAppend = 0;
   }
-  void TearDown() override { g_refusedAppend = 0; }
+  void TearDown() override { tvrarx::ClearEntityAppendFailure(); }
   size_t NewZooms() const { return tvrarx::Zooms().size() - m_zooms; }
   size_t m_zooms = 0;
 };
@@ -260,7 +240,7 @@ TEST_F(Exchange, AcisInRefusedSecondBodyLeavesNothing) {
   ASSERT_EQ(2u, ModelSpaceCount());
 
   tvrarx::ResetDatabase();
-  g_refusedAppend = 2;
+  tvrarx::FailEntityAppend(2, Acad::eOutOfMemory);
   EXPECT_EQ(0, TVRAcadUtils::AcisIn(W(file), AcGeMatrix3d::kIdentity, 1));
   EXPECT_EQ(StatusText(Acad::eOutOfMemory), Utf8(TVRAcadUtils::GetError()));
   EXPECT_EQ(0u, ModelSpaceCount());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,166 @@ TEST_F(Database, SymbolTableRulesForLayers) {
   EXPECT_EQ(Acad::eOk, line->setLayer(L"Walls"));
   EXPECT_EQ(wallsId, line->layerId());
   delete line;
+}
+
+// The block table as the host scans it: the first record, in table order,
+// whose name matches without regard to case (erased ones only when asked).
+AcDbObjectId ScanBlocks(const std::wstring& name, bool erased) {
+  auto upper = [](std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return s;
+  };
+  AcDbBlockTable* blocks = nullptr;
+  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForRead);
+  AcDbSymbolTableIterator* it = nullptr;
+  blocks->newIterator(it, true, false);
+  blocks->close();
+  AcDbObjectId found;
+  for (; !it->done() && found.isNull(); it->step(true, false)) {
+    AcDbObjectId id;
+    it->getRecordId(id);
+    if (id.isErased() && !erased) continue;
+    AcDbSymbolTableRecord* record = nullptr;
+    acdbOpenObject(record, id, AcDb::kForRead, true);
+    const ACHAR* text = nullptr;
+    record->getName(text);
+    if (upper(text) == upper(name)) found = id;
+    record->close();
+  }
+  delete it;
+  return found;
+}
+
+// getAt of the block table, erased records found or not; NULL for none.
+AcDbObjectId FindBlock(const wchar_t* name, bool erased = false) {
+  AcDbBlockTable* blocks = nullptr;
+  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForRead);
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = blocks->getAt(name, id, erased);
+  blocks->close();
+  EXPECT_EQ(es == Acad::eOk, !id.isNull()) << name;
+  EXPECT_EQ(ScanBlocks(name, erased), id) << name << (erased ? " (erased too)" : "");
+  return id;
+}
+
+AcDbObjectId AddBlock(const wchar_t* name) {
+  AcDbBlockTable* blocks = nullptr;
+  acdbHostApplicationServices()->workingDatabase()->getSymbolTable(blocks, AcDb::kForWrite);
+  AcDbBlockTableRecord* record = new AcDbBlockTableRecord;
+  EXPECT_EQ(Acad::eOk, record->setName(name));
+  AcDbObjectId id;
+  EXPECT_EQ(Acad::eOk, blocks->add(id, record));
+  record->close();
+  blocks->close();
+  return id;
+}
+
+// Runs `change` on the record open for write (erased or not); its status.
+template <class Change>
+Acad::ErrorStatus WithBlock(AcDbObjectId id, Change change) {
+  AcDbBlockTableRecord* record = nullptr;
+  EXPECT_EQ(Acad::eOk, acdbOpenObject(record, id, AcDb::kForWrite, true));
+  if (!record) return Acad::eNullObjectPointer;
+  const Acad::ErrorStatus es = change(record);
+  record->close();
+  return es;
+}
+
+TEST_F(Database, SymbolTableFindsRecordsByTheirNameOfNow) {
+  const AcDbObjectId alpha = AddBlock(L"Alpha");
+  const AcDbObjectId beta = AddBlock(L"Beta");
+  EXPECT_EQ(alpha, FindBlock(L"aLPHA"));
+
+  // Renamed: found by the new name, no longer by the old; a name in use is
+  // refused and leaves the record as it was.
+  EXPECT_EQ(Acad::eOk, WithBlock(alpha, [](AcDbBlockTableRecord* r) { return r->setName(L"Gamma"); }));
+  EXPECT_TRUE(FindBlock(L"Alpha").isNull());
+  EXPECT_EQ(alpha, FindBlock(L"GAMMA"));
+  EXPECT_EQ(Acad::eDuplicateRecordName, WithBlock(alpha, [](AcDbBlockTableRecord* r) { return r->setName(L"beta"); }));
+  EXPECT_EQ(alpha, FindBlock(L"gamma"));
+  EXPECT_EQ(beta, FindBlock(L"Beta"));
+  // Its own name in another case is no clash.
+  EXPECT_EQ(Acad::eOk, WithBlock(alpha, [](AcDbBlockTableRecord* r) { return r->setName(L"GAMMA"); }));
+  EXPECT_EQ(alpha, FindBlock(L"Gamma"));
+
+  // Erased: found only when asked for, and its name is free again; of two
+  // records of one name the first in table order is found.
+  EXPECT_EQ(Acad::eOk, WithBlock(beta, [](AcDbBlockTableRecord* r) { return r->erase(); }));
+  EXPECT_TRUE(FindBlock(L"beta").isNull());
+  EXPECT_EQ(beta, FindBlock(L"beta", true));
+  const AcDbObjectId beta2 = AddBlock(L"BETA");
+  EXPECT_EQ(beta2, FindBlock(L"beta"));
+  EXPECT_EQ(beta, FindBlock(L"beta", true));
+  EXPECT_EQ(Acad::eOk, WithBlock(beta, [](AcDbBlockTableRecord* r) { return r->erase(false); }));
+  EXPECT_EQ(beta, FindBlock(L"Beta"));
+  EXPECT_EQ(Acad::eOk, WithBlock(beta, [](AcDbBlockTableRecord* r) { return r->erase(); }));
+
+  // An erased record renamed keeps its new name when it comes back.
+  EXPECT_EQ(Acad::eOk, WithBlock(beta, [](AcDbBlockTableRecord* r) { return r->setName(L"Delta"); }));
+  EXPECT_TRUE(FindBlock(L"delta").isNull());
+  EXPECT_EQ(beta, FindBlock(L"delta", true));
+  EXPECT_EQ(beta2, FindBlock(L"beta", true));
+  EXPECT_EQ(Acad::eOk, WithBlock(beta, [](AcDbBlockTableRecord* r) { return r->erase(false); }));
+  EXPECT_EQ(beta, FindBlock(L"DELTA"));
+
+  // A copy's name replaces the record's own.
+  AcDbBlockTableRecord source;
+  source.setName(L"Epsilon");
+  EXPECT_EQ(Acad::eOk, WithBlock(alpha, [&source](AcDbBlockTableRecord* r) { return r->copyFrom(&source); }));
+  EXPECT_EQ(alpha, FindBlock(L"epsilon"));
+  EXPECT_TRUE(FindBlock(L"Gamma").isNull());
+  const AcDbObjectId gamma = AddBlock(L"gamma");
+  EXPECT_EQ(gamma, FindBlock(L"Gamma"));
+
+  // Names that differ by a character outside ASCII, or by spaces, are as
+  // the scan takes them.
+  for (const wchar_t* name :
+       {L"\u00e9t\u00e9", L"\u00c9T\u00c9", L"\u00c9t\u00e9 ", L" \u00c9t\u00e9", L"\u0130", L"i"}) {
+    AcDbBlockTable* blocks = nullptr;
+    db()->getSymbolTable(blocks, AcDb::kForWrite);
+    AcDbBlockTableRecord* record = new AcDbBlockTableRecord;
+    record->setName(name);
+    if (blocks->add(record) == Acad::eOk)
+      record->close();
+    else
+      delete record;
+    blocks->close();
+  }
+  for (const wchar_t* name :
+       {L"\u00e9t\u00e9", L"\u00c9T\u00c9", L"\u00c9t\u00e9 ", L" \u00e9T\u00c9", L"\u0130", L"I", L"\u0131"})
+    FindBlock(name);
+}
+
+// Thousands of names, looked up in another case, each to its own record;
+// a renamed layer takes its entities' look-ups with it.
+TEST_F(Database, SymbolTablesOfThousandsOfNames) {
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 3000; ++i) ids.push_back(AddBlock((L"Block" + std::to_wstring(i)).c_str()));
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(blocks, AcDb::kForRead));
+  for (int i = 0; i < 3000; ++i) {
+    AcDbObjectId id;
+    ASSERT_EQ(Acad::eOk, blocks->getAt((L"BLOCK" + std::to_wstring(i)).c_str(), id)) << i;
+    ASSERT_EQ(ids[i], id) << i;
+  }
+  AcDbObjectId none;
+  EXPECT_EQ(Acad::eKeyNotFound, blocks->getAt(L"Block3000", none));
+  EXPECT_EQ(Acad::eKeyNotFound, blocks->getAt(L"", none));
+  blocks->close();
+
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getSymbolTable(layers, AcDb::kForWrite));
+  AcDbLayerTableRecord* walls = new AcDbLayerTableRecord;
+  walls->setName(L"Walls");
+  AcDbObjectId wallsId;
+  ASSERT_EQ(Acad::eOk, layers->add(wallsId, walls));
+  EXPECT_EQ(Acad::eOk, walls->setName(L"Facade"));
+  walls->close();
+  layers->close();
+  AcDbLine line;
+  EXPECT_EQ(Acad::eKeyNotFound, line.setLayer(L"Walls"));
+  EXPECT_EQ(Acad::eOk, line.setLayer(L"FACADE"));
+  EXPECT_EQ(wallsId, line.layerId());
 }
 
 TEST_F(Database, AdsNamesAndEntDel) {

@@ -90,6 +90,15 @@ TEST_F(DxfInDamaged, RefusedFilesLeaveTheDrawingAsItWas) {
       {"negative vertices", kHead + "0\nLWPOLYLINE\n90\n-3\n" + kTail, "negative count (-3) in group 90"},
       // dxflib throws on this comment; what came before it is not kept.
       {"comment dxflib throws on", kHead + "0\nENDSEC\n999\ndxflib\n0\nEOF\n", "reading it failed"},
+      // The shapes of lines: only a line feed ends one.
+      {"byte order mark alone", "\xEF\xBB\xBF", "it is empty"},
+      {"one line feed", "\n", "it is not a DXF file"},
+      {"one code, no value", "0", "it ends before its EOF record"},
+      {"one line of text", "SECTION\n", "it is not a DXF file"},
+      {"carriage returns only", "0\rSECTION\r2\rENTITIES\r0\rENDSEC\r0\rEOF\r", "it is not a DXF file"},
+      {"code of five digits", kHead + "00010\n0\n" + kTail, "line 21 holds no group code"},
+      {"code beyond dxflib's", kHead + "1100\n0\n" + kTail, "line 21 holds no group code"},
+      {"EOF as a value of another code", kHead + "1\nEOF\n", "it ends before its EOF record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +129,57 @@ TEST_F(DxfInDamaged, CountsThatFitAreRead) {
   EXPECT_EQ(4u, tvrarx::ModelSpaceIds().size());  // the line, the polyline, the spline and the face
 }
 
+// Line ends, spaces and what follows the EOF record, as dxflib's own file
+// reader takes them: each drawing gives its line on the layer named.
+TEST_F(DxfInDamaged, LineEndsAndSpacesAsDxflibReadsThem) {
+  auto withEnds = [](std::string text, const std::string& end) {
+    std::string out;
+    for (char c : text) c == '\n' ? out += end : out += c;
+    return out;
+  };
+  const std::string layerTail = "10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n" + kTail;
+  struct Case {
+    const char* name;
+    std::string content;
+    const wchar_t* layer;
+  };
+  const Case cases[] = {
+      {"line feeds", kHead + kTail, L"Fresh"},
+      {"carriage return and line feed", withEnds(kHead + kTail, "\r\n"), L"Fresh"},
+      {"two carriage returns", withEnds(kHead + kTail, "\r\r\n"), L"Fresh"},
+      {"byte order mark", "\xEF\xBB\xBF" + kHead + kTail, L"Fresh"},
+      {"no line end at the end", kHead + "0\nENDSEC\n0\nEOF", L"Fresh"},
+      {"spaces about EOF", kHead + "0\nENDSEC\n0\n  EOF \t\r\n", L"Fresh"},
+      {"spaces and tabs about codes", " 0\t\nSECTION\n  2\nENTITIES\n0 \nLINE\n\t8\r\nFresh\n" + layerTail, L"Fresh"},
+      {"leading zeros in a code", kHead + "0000\nENDSEC\n0\nEOF\n", L"Fresh"},
+      {"anything after EOF", kHead + kTail + "junk\n\x01\x02\n7", L"Fresh"},
+      {"spaces about a layer name", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n  Spaced  \r\n" + layerTail, L"  Spaced  "},
+      // (a name the host refuses: layer 0)
+      {"a carriage return inside a value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nIn\rside\n" + layerTail, L"0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tvrarx::ResetDatabase();
+    tvrui::ClearTranscript();
+    ASSERT_EQ(RTNORM, DxfIn(TempFile("lineends.dxf", c.content))) << tvrui::Printed();
+    const std::vector<AcDbObjectId> ids = tvrarx::ModelSpaceIds();
+    ASSERT_EQ(1u, ids.size());
+    AcDbEntity* line = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(line, ids[0], AcDb::kForRead));
+    ACHAR* layer = line->layer();
+    EXPECT_STREQ(c.layer, layer);
+    acutDelString(layer);
+    line->close();
+  }
+
+  // A count group with no value counts none; the groups after it are the
+  // polyline's own, not its count.
+  tvrarx::ResetDatabase();
+  ASSERT_EQ(RTNORM, DxfIn(TempFile("emptycount.dxf", kHead + "0\nLWPOLYLINE\n90\n\n10\n0\n20\n0\n" + kTail)))
+      << tvrui::Printed();
+  EXPECT_EQ(2u, tvrarx::ModelSpaceIds().size());  // the line and a polyline of one vertex
+}
+
 TEST_F(DxfInDamaged, BlockWithoutEndblkEndsWithItsSection) {
   const std::string content =
       "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nDoor\n8\n0\n"
@@ -138,6 +198,16 @@ TEST_F(DxfInDamaged, BlockWithoutEndblkEndsWithItsSection) {
             printed.find("The BLOCK on line 5 has no ENDBLK; it was closed where its section ends, on line 27."))
       << printed;
   EXPECT_NE(std::string::npos, printed.find("2 entities read")) << printed;
+}
+
+TEST_F(DxfInDamaged, FilesOfTwoGibibytesAreRefusedUnread) {
+  // A sparse file: nothing on disk, 2 GiB to read.
+  const std::string path = tvrtest::WriteTemp("huge.dxf", "");
+  ASSERT_EQ(0, truncate(path.c_str(), 2147483648LL));
+  EXPECT_EQ(RTERROR, DxfIn(TvrUtf8ToWide(path)));
+  EXPECT_NE(std::string::npos, tvrui::Printed().find("it is too large to be read")) << tvrui::Printed();
+  EXPECT_TRUE(tvrarx::ModelSpaceIds(true).empty());
+  unlink(path.c_str());
 }
 
 TEST_F(DxfInDamaged, FoldersAndPipesAreRefusedAtOnce) {

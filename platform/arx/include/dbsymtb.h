@@ -5,6 +5,8 @@
 // and the caller closes it.
 #pragma once
 
+#include <string>
+
 #include "dbmain.h"
 
 class AcDbSymbolTableRecord;
@@ -34,6 +36,7 @@ class AcDbSymbolTableRecord : public AcDbObject {
 
  private:
   friend struct TvrDbAccess;
+  friend class AcDbSymbolTable;
   struct Name;
   Name* m_name;
 };
@@ -57,13 +60,24 @@ class AcDbSymbolTable : public AcDbObject {
 
  protected:
   AcDbSymbolTable();
+  AcDbSymbolTable(const AcDbSymbolTable&) = delete;
+  AcDbSymbolTable& operator=(const AcDbSymbolTable&) = delete;
   // The record class this table takes.
   virtual const AcRxClass* recordClass() const = 0;
 
  private:
   friend struct TvrDbAccess;
   friend class AcDbSymbolTableIterator;
+  friend class AcDbSymbolTableRecord;
+  // The records by their names as compared (see symtab.cpp).
+  struct Index;
+  void append(AcDbObjectId id, AcDbSymbolTableRecord* record);
+  void truncate(int count);
+  // The place of the first record of that name (-1 for none), erased ones
+  // only when asked for, `other` passed over.
+  int find(const std::wstring& name, bool withErased, AcDbObjectId other) const;
   AcDbObjectIdArray m_records;
+  Index* m_index;
 };
 
 class AcDbSymbolTableIterator {

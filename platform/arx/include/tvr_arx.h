@@ -33,6 +33,13 @@ std::vector<AcDbObjectId> ModelSpaceIds(bool withErased = false);
 // call replaces the one pending.
 void FailSubentityAppend(int n, Acad::ErrorStatus status, const AcRxClass* subentityClass = nullptr);
 void ClearSubentityAppendFailure();
+// symtab.cpp
+// The n-th append of an entity to a block from now (1: the next) is refused
+// with `status`; the entity is not taken (the caller deletes it). Only
+// appends that would otherwise succeed count. Once only; a new call
+// replaces the one pending.
+void FailEntityAppend(int n, Acad::ErrorStatus status);
+void ClearEntityAppendFailure();
 
 // --------------------------------------------------------- highlighting
 // entity.cpp

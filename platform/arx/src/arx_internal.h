@@ -26,7 +26,14 @@ struct TvrDbAccess {
   // Makes `obj` resident in `db` under `owner`; open for write when
   // `openForWrite`. Returns its id.
   static AcDbObjectId adopt(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner, bool openForWrite);
-  static AcDbObjectIdArray& tableRecords(AcDbSymbolTable* table) { return table->m_records; }
+  static const AcDbObjectIdArray& tableRecords(const AcDbSymbolTable* table) { return table->m_records; }
+  // Puts a resident record, by its id, at the end of the table.
+  static void appendRecord(AcDbSymbolTable* table, AcDbObjectId id, AcDbSymbolTableRecord* record) {
+    table->append(id, record);
+  }
+  // Keeps the first `count` records of the table, as when those after them
+  // were never added.
+  static void truncateRecords(AcDbSymbolTable* table, int count) { table->truncate(count); }
   static AcDbObjectIdArray& blockEntities(AcDbBlockTableRecord* block) { return block->m_entities; }
   static AcDbObjectId& modelSpace(AcDbDatabase* db) { return db->m_modelSpaceId; }
   // Every object the database has taken, in the order taken.

@@ -224,7 +224,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_objects(new Objec
   auto addRecord = [this](AcDbSymbolTable* table, AcDbSymbolTableRecord* record, const wchar_t* name) {
     record->setName(name);
     AcDbObjectId id = TvrDbAccess::adopt(this, record, table->objectId(), false);
-    TvrDbAccess::tableRecords(table).append(id);
+    TvrDbAccess::appendRecord(table, id, record);
     return id;
   };
   m_byBlockId = addRecord(linetypes, new AcDbLinetypeTableRecord, L"ByBlock");
@@ -407,7 +407,7 @@ void DrawingSnapshot::Restore() {
   for (Kept& k : m_kept) {
     if (k.copy) k.object->copyFrom(k.copy.get());
     if (AcDbSymbolTable* table = AcDbSymbolTable::cast(k.object))
-      TvrDbAccess::tableRecords(table).setLogicalLength(k.listed);
+      TvrDbAccess::truncateRecords(table, k.listed);
     else if (AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(k.object))
       TvrDbAccess::blockEntities(block).setLogicalLength(k.listed);
     TvrDbAccess::readers(k.object) = k.readers;

@@ -6,7 +6,9 @@
 // such a file before anything is read into the drawing.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DL_Dxf;
@@ -18,8 +20,8 @@ namespace internal {
 class DxfGroupStream {
  public:
   // Reads the file; false, with the reason in error(), when it cannot be
-  // opened, is not a DXF file, ends before its EOF record or gives a count
-  // that cannot be right.
+  // opened, is not a DXF file, ends before its EOF record, gives a count
+  // that cannot be right, or holds 2 GiB or more.
   bool Load(const std::string& hostPath);
 
   // Hands the groups to dxflib and to the reader as dxflib's own file
@@ -34,17 +36,22 @@ class DxfGroupStream {
   const std::vector<std::string>& notes() const { return m_notes; }
 
  private:
+  // A group as a place in the file's text: a drawing holds millions.
   struct Group {
-    int code;
-    std::string value;
-    int line;       // of the group code, from 1
+    uint32_t value;  // offset of the value in m_text
+    uint32_t size;   // of the value
+    int16_t code;
     bool toDxflib;  // false: only the reader sees it
+    bool endBlock;  // an ENDBLK the file left out (value "ENDBLK")
   };
 
   bool Fail(const std::string& reason);
+  bool Split();
   bool Check();
-  static bool Run(DL_Dxf& dxf, DL_CreationInterface& reader, const std::vector<Group>& groups);
+  std::string_view Value(const Group& g) const;
+  bool Run(DL_Dxf& dxf, DL_CreationInterface& reader, const std::vector<Group>& groups) const;
 
+  std::string m_text;  // the file
   std::vector<Group> m_groups;
   std::string m_error;
   std::vector<std::string> m_notes;

@@ -1,8 +1,11 @@
 // Symbol tables and their records; block table records own entities.
+#include <iterator>
 #include <string>
+#include <unordered_map>
 
 #include "arx_internal.h"
 #include "acutads.h"
+#include "tvr_arx.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
@@ -14,15 +17,50 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbLinetypeTable, AcDbSymbolTable, 0, 0, 0, LTYPE_TABLE
 ACRX_DXF_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LTYPE, AutoCAD)
 
 using tvrarx::internal::SameName;
+using tvrarx::internal::Upper;
+
+// Names match when their upper-case forms do (SameName), so a table finds
+// its records by that form: drawings hold thousands of blocks and layers.
+// Every record of the table is in the index under its current name, erased
+// or not; look-ups pass over the erased as a scan of the records would.
+struct AcDbSymbolTable::Index {
+  std::unordered_multimap<std::wstring, int> slots;  // upper-case name -> place in m_records
+
+  void Insert(const std::wstring& name, int slot) { slots.emplace(Upper(name), slot); }
+  void Remove(const std::wstring& name, int slot) {
+    auto range = slots.equal_range(Upper(name));
+    for (auto it = range.first; it != range.second; ++it)
+      if (it->second == slot) {
+        slots.erase(it);
+        return;
+      }
+  }
+};
 
 // ------------------------------------------------------------- records
 
 struct AcDbSymbolTableRecord::Name {
   std::wstring text;
+  // The table whose index holds this record, and its place there.
+  AcDbSymbolTable* table = nullptr;
+  int slot = -1;
+
+  // Every change of the name goes through here, to keep the index right.
+  void Set(const std::wstring& name) {
+    if (table) {
+      table->m_index->Remove(text, slot);
+      table->m_index->Insert(name, slot);
+    }
+    text = name;
+  }
 };
 
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() : m_name(new Name) {}
-AcDbSymbolTableRecord::~AcDbSymbolTableRecord() { delete m_name; }
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {
+  // Only a record deleted before its table is still in an index.
+  if (m_name->table) m_name->table->m_index->Remove(m_name->text, m_name->slot);
+  delete m_name;
+}
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& name) const {
   name = tvrarx::internal::NewHostString(m_name->text);
@@ -48,44 +86,68 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
   // A record in a table keeps its name unique there.
   if (AcDbObject* owner = ownerId().isValid() ? ownerId().stub()->object : nullptr) {
     if (AcDbSymbolTable* table = AcDbSymbolTable::cast(owner)) {
-      const AcDbObjectIdArray& records = TvrDbAccess::tableRecords(table);
-      for (int i = 0; i < records.length(); ++i) {
-        AcDbStub* stub = records[i].stub();
-        if (records[i] == objectId() || !stub->object || stub->erased) continue;
-        if (SameName(static_cast<AcDbSymbolTableRecord*>(stub->object)->m_name->text, text))
-          return Acad::eDuplicateRecordName;
-      }
+      if (table->find(text, false, objectId()) >= 0) return Acad::eDuplicateRecordName;
     }
   }
-  m_name->text = text;
+  m_name->Set(text);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::copyFrom(const AcRxObject* other) {
   Acad::ErrorStatus es = AcDbObject::copyFrom(other);
-  if (es == Acad::eOk) m_name->text = static_cast<const AcDbSymbolTableRecord*>(other)->m_name->text;
+  if (es == Acad::eOk) m_name->Set(static_cast<const AcDbSymbolTableRecord*>(other)->m_name->text);
   return es;
 }
 
 // -------------------------------------------------------------- tables
 
-AcDbSymbolTable::AcDbSymbolTable() {}
-AcDbSymbolTable::~AcDbSymbolTable() {}
+AcDbSymbolTable::AcDbSymbolTable() : m_index(new Index) {}
+AcDbSymbolTable::~AcDbSymbolTable() {
+  // Records that outlive the table (a database deletes its objects in the
+  // order they were made) forget it.
+  for (int i = 0; i < m_records.length(); ++i)
+    if (AcDbObject* record = m_records[i].stub()->object)
+      static_cast<AcDbSymbolTableRecord*>(record)->m_name->table = nullptr;
+  delete m_index;
+}
+
+void AcDbSymbolTable::append(AcDbObjectId id, AcDbSymbolTableRecord* record) {
+  const int slot = m_records.append(id);
+  record->m_name->table = this;
+  record->m_name->slot = slot;
+  m_index->Insert(record->m_name->text, slot);
+}
+
+void AcDbSymbolTable::truncate(int count) {
+  if (count < 0 || count >= m_records.length()) return;
+  for (auto it = m_index->slots.begin(); it != m_index->slots.end();)
+    it = it->second >= count ? m_index->slots.erase(it) : std::next(it);
+  for (int i = count; i < m_records.length(); ++i)
+    if (AcDbObject* record = m_records[i].stub()->object)
+      static_cast<AcDbSymbolTableRecord*>(record)->m_name->table = nullptr;
+  m_records.setLogicalLength(count);
+}
+
+int AcDbSymbolTable::find(const std::wstring& name, bool withErased, AcDbObjectId other) const {
+  // The first record in table order, as a scan would find it.
+  int first = -1;
+  auto range = m_index->slots.equal_range(Upper(name));
+  for (auto it = range.first; it != range.second; ++it) {
+    const int slot = it->second;
+    AcDbStub* stub = m_records[slot].stub();
+    if (!stub->object || (stub->erased && !withErased) || m_records[slot] == other) continue;
+    if (first < 0 || slot < first) first = slot;
+  }
+  return first;
+}
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const {
   if (!isReadEnabled()) return Acad::eNotOpenForRead;
   if (!name) return Acad::eInvalidInput;
-  for (int i = 0; i < m_records.length(); ++i) {
-    AcDbStub* stub = m_records[i].stub();
-    if (!stub->object || (stub->erased && !getErasedRecord)) continue;
-    const ACHAR* recordName = nullptr;
-    static_cast<AcDbSymbolTableRecord*>(stub->object)->getName(recordName);
-    if (SameName(recordName, name)) {
-      id = m_records[i];
-      return Acad::eOk;
-    }
-  }
-  return Acad::eKeyNotFound;
+  const int slot = find(name, getErasedRecord, AcDbObjectId::kNull);
+  if (slot < 0) return Acad::eKeyNotFound;
+  id = m_records[slot];
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
@@ -126,7 +188,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (AcDbLayerTableRecord* layer = AcDbLayerTableRecord::cast(record))
     if (layer->linetypeObjectId().isNull()) layer->setLinetypeObjectId(database()->continuousLinetype());
   recordId = TvrDbAccess::adopt(database(), record, objectId(), true);
-  m_records.append(recordId);
+  append(recordId, record);
   return Acad::eOk;
 }
 
@@ -168,6 +230,23 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& rec
 
 // -------------------------------------------------------------- blocks
 
+namespace {
+struct EntityAppendFailure {
+  int remaining = 0;
+  Acad::ErrorStatus status = Acad::eOk;
+};
+EntityAppendFailure& PendingEntityFailure() {
+  static EntityAppendFailure failure;
+  return failure;
+}
+}  // namespace
+
+void tvrarx::FailEntityAppend(int n, Acad::ErrorStatus status) {
+  PendingEntityFailure() = EntityAppendFailure{n, status};
+}
+
+void tvrarx::ClearEntityAppendFailure() { PendingEntityFailure() = EntityAppendFailure(); }
+
 AcDbBlockTableRecord::AcDbBlockTableRecord() {}
 AcDbBlockTableRecord::~AcDbBlockTableRecord() {}
 
@@ -181,6 +260,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!isDatabaseResident()) return Acad::eNotInDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (entity->isDatabaseResident()) return Acad::eAlreadyInDb;
+  EntityAppendFailure& failure = PendingEntityFailure();
+  if (failure.remaining > 0 && --failure.remaining == 0) return failure.status;
   AcDbDatabase* db = database();
   // What an entity has not been given comes from the database.
   if (entity->layerId().isNull()) entity->setLayer(db->clayer());
