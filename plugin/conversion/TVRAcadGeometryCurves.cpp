@@ -73,6 +73,14 @@ ON_Arc ArcFrom(const ON_Circle& circle, const AcGePoint3d& start, double sweep)
     return ON_Arc(circle, ON_Interval(t0, t0 + sweep));
 }
 
+// Hands a new segment to the poly-curve, which refuses one without a
+// valid domain (a vertex of the file at infinity); a refused one is ours.
+void AppendSegment(ON_PolyCurve& polyCurve, ON_Curve* segment)
+{
+    if (!polyCurve.Append(segment))
+        delete segment;
+}
+
 // The vertex the iterator stands on, opened for read as that class. A
 // vertex of a polyline that is in no database has no id: it is read in
 // place (and must not be closed). NULL when it cannot be read.
@@ -243,7 +251,7 @@ int TVRAcadGeometry::PolylineToPolyCurve(AcDbPolyline* polyline, ON_PolyCurve& r
         {
             AcGeLineSeg3d segment;
             polyline->getLineSegAt(i, segment);
-            result.Append(new ON_LineCurve(ToOn(segment.startPoint()), ToOn(segment.endPoint())));
+            AppendSegment(result, new ON_LineCurve(ToOn(segment.startPoint()), ToOn(segment.endPoint())));
             break;
         }
         case AcDbPolyline::kArc:
@@ -254,7 +262,7 @@ int TVRAcadGeometry::PolylineToPolyCurve(AcDbPolyline* polyline, ON_PolyCurve& r
             polyline->getArcSegAt(i, segment);
             const ON_Circle circle = HostCircle(segment.center(), segment.normal(), segment.radius());
             const double sweep = HostSweep(segment.startAng(), segment.endAng());
-            result.Append(new ON_ArcCurve(ArcFrom(circle, segment.startPoint(), sweep)));
+            AppendSegment(result, new ON_ArcCurve(ArcFrom(circle, segment.startPoint(), sweep)));
             break;
         }
         default:
