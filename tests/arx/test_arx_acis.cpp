@@ -188,6 +188,9 @@ TEST_F(Acis, DegenerateAndFarFacesAreRefused) {
   } cases[] = {
       {"two corners at one place", QuadSat({"0 0 0", "1 0 0", "1 1 0", "1 1 0"}), Acad::eCannotRestoreFromAcisFile},
       {"two vertices of one point", QuadSat(square, {0, 1, 2, 2}), Acad::eCannotRestoreFromAcisFile},
+      // Corners that are not neighbours: the loop is pinched there.
+      {"a spike back to within the tolerance of a corner", QuadSat({"0 0 0", "1e6 0 0", "1e-5 0 0", "0 1 0"}),
+       Acad::eCannotRestoreFromAcisFile},
       {"a coordinate of 1e200", QuadSat({"0 0 0", "1e200 0 0", "1e200 1 0", "0 1 0"}),
        Acad::eCannotRestoreFromAcisFile},
       {"a coordinate just beyond the bound", QuadSat({"0 0 0", "1.000001e12 0 0", "1.000001e12 1 0", "0 1 0"}),
@@ -201,8 +204,8 @@ TEST_F(Acis, DegenerateAndFarFacesAreRefused) {
       {"a square as large as the bound", QuadSat({"0 0 0", "1e12 0 0", "1e12 1e12 0", "0 1e12 0"}), Acad::eOk},
       {"moved and scaled up to the bound", QuadSat(square, {0, 1, 2, 3}, identity + " 0 0 0 1e12"), Acad::eOk},
   };
-  cases[6].sat = QuadSat(square);
-  cases[6].sat.replace(cases[6].sat.find("plane-surface $-1 0 0 0"), 23, "plane-surface $-1 1e200 0 0");
+  cases[7].sat = QuadSat(square);
+  cases[7].sat.replace(cases[7].sat.find("plane-surface $-1 0 0 0"), 23, "plane-surface $-1 1e200 0 0");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AcDbVoidPtrArray ents;

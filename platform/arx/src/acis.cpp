@@ -78,6 +78,7 @@ class ShapeBuilder {
     m_size = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
                        (hi[2] - lo[2]) * (hi[2] - lo[2]));
     m_tolerance = std::max(1e-7, 1e-9 * m_size);
+    for (int k = 0; k < 3; ++k) m_lo[k] = lo[k];
     // One edge per pair of vertices.
     std::unordered_map<uint64_t, int> first;
     m_canonical.resize(model.edges.size());
@@ -258,6 +259,39 @@ class ShapeBuilder {
     return out;
   }
 
+  // Whether two corners of a loop are one vertex or lie within the tolerance
+  // of each other: the modeler takes them for one point, and what is written
+  // from the face would not read back. Corners go in cells the size of the
+  // tolerance, so each is compared with those of the cells around it only.
+  // The model's coordinates are bounded, so cell numbers stay below 1e10.
+  bool Pinched(const tvrsat::Loop& loop) const {
+    std::unordered_map<uint64_t, std::vector<const tvrsat::Vec3*>> cells;
+    cells.reserve(loop.coedges.size());
+    auto key = [](int64_t x, int64_t y, int64_t z) {
+      return static_cast<uint64_t>(x) * 73856093u ^ static_cast<uint64_t>(y) * 19349663u ^
+             static_cast<uint64_t>(z) * 83492791u;
+    };
+    for (const tvrsat::Coedge& c : loop.coedges) {
+      const tvrsat::Edge& e = m_model.edges[static_cast<size_t>(c.edge)];
+      const tvrsat::Vec3& p = m_model.vertices[static_cast<size_t>(c.reversed ? e.end : e.start)];
+      const int64_t cx = static_cast<int64_t>(std::floor((p.x - m_lo[0]) / m_tolerance));
+      const int64_t cy = static_cast<int64_t>(std::floor((p.y - m_lo[1]) / m_tolerance));
+      const int64_t cz = static_cast<int64_t>(std::floor((p.z - m_lo[2]) / m_tolerance));
+      for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+          for (int64_t dz = -1; dz <= 1; ++dz) {
+            auto it = cells.find(key(cx + dx, cy + dy, cz + dz));
+            if (it == cells.end()) continue;
+            for (const tvrsat::Vec3* q : it->second) {
+              const double d[3] = {p.x - q->x, p.y - q->y, p.z - q->z};
+              if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) <= m_tolerance) return true;
+            }
+          }
+      cells[key(cx, cy, cz)].push_back(&p);
+    }
+    return false;
+  }
+
   // The canonical edge of a model edge, made on first use.
   const TopoDS_Edge& EdgeOf(int canonical) {
     TopoDS_Edge& out = m_edges[static_cast<size_t>(canonical)];
@@ -312,6 +346,11 @@ class ShapeBuilder {
       reason = "a face whose vertices are not on its plane";
       return false;
     }
+    for (const tvrsat::Loop& loop : face.loops)
+      if (Pinched(loop)) {
+        reason = "a loop with two corners at one place";
+        return false;
+      }
     std::vector<size_t> outer;
     for (size_t l = 0; l < rings.size(); ++l)
       if (areas[l] > 0.0) outer.push_back(l);
@@ -376,6 +415,7 @@ class ShapeBuilder {
 
   const tvrsat::Model& m_model;
   double m_size = 0.0, m_tolerance = 1e-7;
+  double m_lo[3] = {0, 0, 0};
   std::vector<int> m_canonical;
   std::vector<TopoDS_Vertex> m_vertices;
   std::vector<TopoDS_Edge> m_edges;
