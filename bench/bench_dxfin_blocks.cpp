@@ -17,11 +17,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench_args.h"
 
 #include "arxHeaders.h"
 #include "tvr_arx.h"
@@ -84,16 +85,8 @@ double Read(const std::string& path, int blocks) {
 int main(int argc, char** argv) {
   int repeat = 3;
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
-      repeat = std::atoi(argv[++i]);
-    else if (std::atoi(argv[i]) > 0)
-      sizes.push_back(std::atoi(argv[i]));
-    else
-      Fail(std::string("unknown argument ") + argv[i]);
-  }
-  if (sizes.empty()) sizes = {10000, 20000};
-  if (repeat < 1) repeat = 1;
+  std::string bad;
+  if (!bench::ParseSizes(argc, argv, {10000, 20000}, repeat, sizes, bad)) Fail("unknown argument " + bad);
   tvrui::SetEcho(false);
 
   const char* temp = std::getenv("TEMP");

@@ -87,9 +87,6 @@ AcDbObjectId FindHandle(const std::wstring& handle) {
   return stub->object ? AcDbObjectId(const_cast<AcDbStub*>(stub)) : AcDbObjectId::kNull;
 }
 
-}  // namespace tvrarx
-
-namespace tvrarx {
 namespace internal {
 
 unsigned long long NextHandle(const AcDbDatabase* db) {
@@ -120,4 +117,5 @@ void PutHandle(const AcDbStub* stub, bool had, unsigned long long value) {
 }
 
 }  // namespace internal
+
 }  // namespace tvrarx
